@@ -1,0 +1,163 @@
+#include "engine/Debug.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+
+struct Subscriber {
+    int token;
+    LogCallback callback;
+};
+
+struct LogState {
+    std::vector<Subscriber> subscribers;
+    int nextToken = 1;
+    bool dispatching = false;
+    bool echo = true;
+    bool verbose = false;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+thread_local std::vector<std::string> unwoundFrames;
+
+}  // namespace
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+        case LogType::Error: return "Error";
+        case LogType::Assert: return "Assert";
+        case LogType::Warning: return "Warning";
+        case LogType::Log: return "Log";
+        case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+void Debug::Write(LogType type, std::string_view message, std::string_view stackTrace) {
+    LogState& state = State();
+    if (state.echo) {
+        std::cerr << LogTypeName(type) << ": " << message << '\n';
+        if (type == LogType::Exception && !stackTrace.empty()) std::cerr << stackTrace << '\n';
+        std::cerr.flush();
+    }
+    if (state.dispatching) return;
+    state.dispatching = true;
+    const std::string text(message);
+    const std::string stack(stackTrace);
+    // Copy: a subscriber may subscribe or unsubscribe while being called.
+    const std::vector<Subscriber> subscribers = state.subscribers;
+    for (const Subscriber& s : subscribers) {
+        try {
+            s.callback(text, stack, type);
+        } catch (...) {
+            // A failing subscriber must not take the log down with it.
+        }
+    }
+    state.dispatching = false;
+}
+
+void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
+void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
+void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
+void Debug::LogAssertion(std::string_view message) { Write(LogType::Assert, message); }
+void Debug::LogException(std::string_view message, std::string_view stackTrace) {
+    Write(LogType::Exception, message, stackTrace);
+}
+
+int Debug::Subscribe(LogCallback callback) {
+    LogState& state = State();
+    const int token = state.nextToken++;
+    state.subscribers.push_back({token, std::move(callback)});
+    return token;
+}
+
+void Debug::Unsubscribe(int token) {
+    auto& subs = State().subscribers;
+    std::erase_if(subs, [token](const Subscriber& s) { return s.token == token; });
+}
+
+void Debug::SetEchoToStderr(bool echo) { State().echo = echo; }
+bool Debug::EchoToStderr() { return State().echo; }
+void Debug::SetVerbose(bool verbose) { State().verbose = verbose; }
+bool Debug::Verbose() { return State().verbose; }
+
+void Debug::Trace(std::string_view message) {
+    if (!State().verbose) return;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%.3f", static_cast<double>(Time::time()));
+    std::cerr << "engine: " << stamp << ' ' << message << '\n';
+    std::cerr.flush();
+}
+
+CallFrame::CallFrame(std::string name) : name_(std::move(name)), exceptionsAtEntry_(std::uncaught_exceptions()) {}
+
+CallFrame::~CallFrame() {
+    if (std::uncaught_exceptions() > exceptionsAtEntry_) {
+        try {
+            unwoundFrames.push_back(name_ + " ()");
+        } catch (...) {
+        }
+    }
+}
+
+std::vector<std::string> CallFrame::TakeUnwound() {
+    std::vector<std::string> out;
+    out.swap(unwoundFrames);
+    return out;
+}
+
+std::string DisplayTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = (status == 0 && demangled) ? demangled.get() : type.name();
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+            out.push_back('.');
+            ++i;
+        } else {
+            out.push_back(name[i]);
+        }
+    }
+    return out;
+}
+
+void LogCurrentException(const std::string& where) {
+    std::vector<std::string> lines = CallFrame::TakeUnwound();
+    // The guard's own frame is the outermost; avoid naming it twice when the
+    // operation also declared a frame of its own.
+    const std::string outer = where + " ()";
+    if (lines.empty() || lines.back() != outer) lines.push_back(outer);
+    std::string stack;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) stack += '\n';
+        stack += lines[i];
+    }
+    std::string message;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "unknown exception";
+    }
+    Debug::LogException(message, stack);
+}
+
+}  // namespace engine
