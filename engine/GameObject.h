@@ -1,0 +1,145 @@
+#pragma once
+// Scene objects and the components attached to them.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Component;
+class Engine;
+struct SceneData;
+
+class GameObject final : public Object {
+public:
+    // Created in the scene being built, or in the active scene at run time.
+    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    // First active object with this name, in creation order.
+    static GameObject* Find(const std::string& name);
+
+    ~GameObject() override;
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    int layer = 0;
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    void SetParent(GameObject* parent);
+    GameObject* FindChild(const std::string& name) const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && static_cast<const Object*>(t)->IsAlive()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && static_cast<const Object*>(t)->IsAlive()) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* own = GetComponent<T>()) return own;
+        for (GameObject* child : children_)
+            if (child->IsAlive())
+                if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+        return nullptr;
+    }
+
+    SceneData* scene() const { return scene_; }
+
+private:
+    friend class Engine;
+    friend class Component;
+    explicit GameObject(std::string name);
+    void Attach(std::unique_ptr<Component> component);
+
+    bool activeSelf_ = true;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    SceneData* scene_ = nullptr;
+};
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    template <class T>
+    T* GetComponent() const {
+        return gameObject_->GetComponent<T>();
+    }
+
+    // Lifecycle calls; each is guarded by the engine.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Plain components are always enabled; behaviours can be switched.
+    virtual bool enabled() const { return true; }
+    bool isActiveAndEnabled() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and no OnDisable since
+    // Cleared while the component is disabled, inactive or not yet started,
+    // so the frame loop skips it without asking each time.
+    bool updating_ = false;
+    std::size_t order_ = 0;
+};
+
+class Behaviour : public Component {
+public:
+    bool enabled() const override { return enabled_; }
+    void SetEnabled(bool value);
+
+    // The first steps run here, up to the first wait. Refused (logged) on an
+    // inactive object, as a routine there could never resume.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& routine);
+    void StopAllCoroutines();
+
+private:
+    bool enabled_ = true;
+};
+
+// Scene queries over every loaded scene (the kept one included), active
+// objects only, in creation order.
+template <class T>
+T* FindObjectOfType();
+template <class T>
+std::vector<T*> FindObjectsOfType();
+
+}  // namespace engine

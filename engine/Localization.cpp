@@ -1,0 +1,207 @@
+#include "engine/Localization.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include "engine/Assets.h"
+#include "engine/Debug.h"
+
+namespace engine {
+namespace {
+
+using Translations = std::map<std::string, std::string, std::less<>>;  // locale code -> text
+
+struct Table {
+    std::map<std::string, Translations, std::less<>> entries;
+    // False when the file was missing or unreadable: its keys were already
+    // reported with the table, so they are not reported again one by one.
+    bool loaded = false;
+    std::set<std::string, std::less<>> reportedMissingKeys;
+};
+
+struct LocalizationState {
+    const Locale* selected = nullptr;
+    std::map<std::string, Table, std::less<>> tables;
+};
+
+LocalizationState& State() {
+    static LocalizationState state;
+    return state;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// A table name becomes part of a file path, so it must not be able to reach
+// outside the Localization folder.
+bool IsPlainTableName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+Table LoadTable(std::string_view name) {
+    Table table;
+    if (!IsPlainTableName(name)) {
+        Debug::LogError("Localization: invalid string table name " + Quoted(name) +
+                        "; it must be a plain file name. Its keys will show untranslated.");
+        return table;
+    }
+    const std::filesystem::path file = AssetsDir() / "Localization" / (std::string(name) + ".json");
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
+        Debug::LogWarning("Localization: string table " + Quoted(name) + " not found at " + file.string() +
+                          "; its keys will show untranslated.");
+        return table;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        Debug::LogError("Localization: string table " + Quoted(name) + " at " + file.string() +
+                        " is not a regular file; its keys will show untranslated.");
+        return table;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+        Debug::LogError("Localization: could not read string table " + Quoted(name) + " at " + file.string() +
+                        "; its keys will show untranslated.");
+        return table;
+    }
+    const nlohmann::json json = nlohmann::json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) {
+        Debug::LogError("Localization: string table " + Quoted(name) + " at " + file.string() +
+                        " is not valid JSON; its keys will show untranslated.");
+        return table;
+    }
+    if (!json.is_object()) {
+        Debug::LogError("Localization: string table " + Quoted(name) + " at " + file.string() +
+                        " must be a JSON object of key -> {locale: text}; its keys will show untranslated.");
+        return table;
+    }
+
+    // One bad entry should not cost the whole table, but it is reported once so
+    // that a translator hears about it.
+    int badEntries = 0;
+    std::string firstBadKey;
+    for (const auto& [key, value] : json.items()) {
+        bool bad = !value.is_object();
+        Translations translations;
+        if (!bad) {
+            for (const auto& [code, text] : value.items()) {
+                if (text.is_string()) {
+                    translations.emplace(code, text.get<std::string>());
+                } else {
+                    bad = true;
+                }
+            }
+        }
+        if (bad) {
+            if (badEntries++ == 0) firstBadKey = key;
+        }
+        // Kept even when nothing usable remains, so the key is not reported a
+        // second time as missing.
+        table.entries.emplace(key, std::move(translations));
+    }
+    if (badEntries > 0) {
+        Debug::LogWarning("Localization: string table " + Quoted(name) + " has " + std::to_string(badEntries) +
+                          " malformed entr" + (badEntries == 1 ? "y" : "ies") + " (first: " + Quoted(firstBadKey) +
+                          "); each entry must be an object of locale -> text. Those parts are ignored.");
+    }
+    table.loaded = true;
+    return table;
+}
+
+Table& GetTable(std::string_view name) {
+    auto& tables = State().tables;
+    auto it = tables.find(name);
+    if (it == tables.end()) it = tables.emplace(std::string(name), LoadTable(name)).first;
+    return it->second;
+}
+
+const std::string* Find(const Translations& translations, std::string_view code) {
+    const auto it = translations.find(code);
+    // An empty cell is how an unfinished translation usually looks; showing
+    // English beats showing nothing.
+    if (it == translations.end() || it->second.empty()) return nullptr;
+    return &it->second;
+}
+
+}  // namespace
+
+const std::vector<Locale>& LocalizationSettings::AvailableLocales() {
+    static const std::vector<Locale> locales = {{"en", "English"}, {"es", "Spanish"}};
+    return locales;
+}
+
+const Locale* LocalizationSettings::GetLocale(std::string_view code) {
+    for (const Locale& locale : AvailableLocales()) {
+        if (locale.code == code) return &locale;
+    }
+    return nullptr;
+}
+
+const Locale* LocalizationSettings::SelectedLocale() {
+    if (State().selected == nullptr) InitializeFromSystem();
+    return State().selected;
+}
+
+void LocalizationSettings::SetSelectedLocale(const Locale* locale) {
+    if (locale == nullptr) {
+        Debug::LogWarning("Localization: SetSelectedLocale(null) ignored; the selected locale is unchanged.");
+        return;
+    }
+    // Resolve by code so that a caller's copy of a Locale still lands on the
+    // stable entry, and an unsupported one cannot be selected.
+    const Locale* known = GetLocale(locale->code);
+    if (known == nullptr) {
+        Debug::LogWarning("Localization: locale " + Quoted(locale->code) +
+                          " is not available; the selected locale is unchanged.");
+        return;
+    }
+    State().selected = known;
+}
+
+void LocalizationSettings::InitializeFromSystem() {
+    std::string_view language;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            language = value;
+            break;
+        }
+    }
+    State().selected = GetLocale(language.starts_with("es") ? "es" : "en");
+    Debug::Trace("Localization: system language '" + std::string(language) + "' -> " + State().selected->code);
+}
+
+std::string LocalizationSettings::GetLocalizedString(std::string_view tableName, std::string_view key) {
+    Table& table = GetTable(tableName);
+    const auto it = table.entries.find(key);
+    if (it == table.entries.end()) {
+        if (table.loaded && table.reportedMissingKeys.emplace(key).second) {
+            Debug::LogWarning("Localization: no entry " + Quoted(key) + " in string table " + Quoted(tableName) +
+                              "; showing the key.");
+        }
+        return std::string(key);
+    }
+    if (const std::string* text = Find(it->second, SelectedLocale()->code)) return *text;
+    if (const std::string* text = Find(it->second, "en")) return *text;
+    return std::string(key);
+}
+
+std::string LocalizationSettings::GetLocalizedString(std::string_view key) {
+    return GetLocalizedString(kDefaultTable, key);
+}
+
+void LocalizationSettings::Reset() {
+    State().selected = nullptr;
+    State().tables.clear();
+}
+
+}  // namespace engine

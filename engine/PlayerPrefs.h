@@ -1,0 +1,93 @@
+#pragma once
+// Player preferences: small typed values (string, 32-bit int, float) kept per
+// key in <data folder>/prefs.json, in the shape
+//   { "volume": {"float": 0.8}, "lang": {"string": "es"}, "runs": {"int": 3} }
+// Values change in memory at once and reach disk only on Save(). A file that
+// cannot be read is moved aside, never overwritten. Main thread only, like the
+// rest of the engine.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    explicit PreferenceStore(std::filesystem::path dataFolder);
+    // Unbinds itself from PlayerPrefs so the facade never points at a dead
+    // store. Does not save: the engine saves on a normal quit, and writing
+    // from a destructor would hide failures.
+    ~PreferenceStore();
+    // Two stores on one file would overwrite each other's changes.
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // Replaces the values in memory with the file's (unsaved changes are
+    // dropped). A missing file is an empty store.
+    void Load();
+
+    // Typed like Unity's PlayerPrefs: a key holding another type answers with
+    // the default.
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+
+    // Replace the value and its type. Refused with an error when the value
+    // cannot be written as JSON (a string or key that is not UTF-8, a float
+    // that is NaN or infinite), so that one bad value cannot block every
+    // later Save.
+    void SetString(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the file if anything changed since the last Load/Save. Returns
+    // false (after logging an error) if it did not reach disk; never throws.
+    bool Save();
+
+    // The values in the shape they are written to disk.
+    const nlohmann::json& Raw() const { return values_; }
+    const std::filesystem::path& FilePath() const { return file_; }
+
+private:
+    void Put(std::string_view key, nlohmann::json entry);
+    const nlohmann::json* Find(std::string_view key) const;
+    void MoveAside(const std::string& why);
+
+    std::filesystem::path folder_;
+    std::filesystem::path file_;
+    nlohmann::json values_ = nlohmann::json::object();
+    bool loaded_ = false;
+    bool dirty_ = false;
+    // Set when a file we could not read is still in place: writing would
+    // destroy it.
+    bool saveBlocked_ = false;
+};
+
+// The static view the game uses, forwarding to the store the engine bound.
+// Unbound, every call logs "PlayerPrefs: no preference store is bound" and
+// getters answer with the default.
+class PlayerPrefs {
+public:
+    static void Bind(PreferenceStore* store);
+    static PreferenceStore* Current();
+
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetString(std::string_view key, std::string_view value);
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    static bool Save();
+};
+
+}  // namespace engine

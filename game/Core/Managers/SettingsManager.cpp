@@ -1,0 +1,186 @@
+#include "Core/Managers/SettingsManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Localization.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/QualitySettings.h"
+#include "engine/Resources.h"
+
+namespace {
+
+constexpr const char* kSettingsKey = "Settings";
+constexpr int kLowestGraphics = static_cast<int>(SettingsManager::Settings::SettingsAndroid::Graphics::High);
+constexpr int kHighestGraphics = static_cast<int>(SettingsManager::Settings::SettingsAndroid::Graphics::Low);
+
+#ifdef GLOAMWICK_DEV_BUILD
+constexpr bool kDevBuild = true;
+#else
+constexpr bool kDevBuild = false;
+#endif
+
+}  // namespace
+
+std::string SettingsManager::Settings::ToJson() const {
+    nlohmann::ordered_json j;
+    j["settingsAndroid"]["graphics"] = static_cast<std::int32_t>(settingsAndroid.graphics);
+    j["settingsAndroid"]["highFps"] = settingsAndroid.highFps;
+    j["language"] = static_cast<std::int32_t>(language);
+    j["sound3D"] = sound3D;
+    return j.dump();
+}
+
+SettingsManager::Settings SettingsManager::Settings::FromJson(const std::string& text) {
+    const auto j = nlohmann::json::parse(text);
+    if (!j.is_object()) throw std::runtime_error("the stored settings are not a JSON object");
+    // Fields that are missing keep their defaults, as an older record may lack them.
+    Settings s;
+    if (j.contains("settingsAndroid")) {
+        const auto& a = j.at("settingsAndroid");
+        if (!a.is_object()) throw std::runtime_error("settingsAndroid is not an object");
+        s.settingsAndroid.graphics = static_cast<SettingsAndroid::Graphics>(
+            a.value("graphics", static_cast<std::int32_t>(s.settingsAndroid.graphics)));
+        s.settingsAndroid.highFps = a.value("highFps", s.settingsAndroid.highFps);
+    }
+    s.language = static_cast<Language>(j.value("language", static_cast<std::int32_t>(s.language)));
+    s.sound3D = j.value("sound3D", s.sound3D);
+    return s;
+}
+
+bool SettingsManager::isDevVersion() const { return kDevBuild; }
+
+const SettingsManager::Settings& SettingsManager::settings() const {
+    if (!settings_) throw engine::NullReferenceException("SettingsManager.settings read before Initialize");
+    return *settings_;
+}
+
+SettingsManager::Settings& SettingsManager::mutableSettings() {
+    if (!settings_) throw engine::NullReferenceException("SettingsManager.settings read before Initialize");
+    return *settings_;
+}
+
+void SettingsManager::Initialize() {
+    if (instance_ && instance_.get() != this) return;
+    instance_ = this;
+    // Start-up waits on every manager, so a failure here must not escape.
+    try {
+        engine::CallFrame frame("SettingsManager.Initialize");
+        SetUp();
+    } catch (const std::exception& e) {
+        std::string stack;
+        for (const auto& line : engine::CallFrame::TakeUnwound()) stack += (stack.empty() ? "" : "\n") + line;
+        engine::Debug::LogError(std::string(e.what()) + "\n" + stack);
+        if (!settings_) settings_.emplace();
+    }
+}
+
+void SettingsManager::SetUp() {
+    engine::DebugManager::SetEnableRuntimeUI(false);
+    settings_.emplace();
+    Load();
+    Apply();
+}
+
+void SettingsManager::Load() {
+    const std::string text = engine::PlayerPrefs::GetString(kSettingsKey, "");
+    if (text.empty()) {
+        engine::Debug::LogWarning("No hay configuracion guardada, aplicando valores por defecto");
+        settings_.emplace();
+        return;
+    }
+    try {
+        settings_ = Settings::FromJson(text);
+    } catch (const std::exception&) {
+        // A damaged text is treated like none; it stays in the store until the
+        // apply below replaces it with a readable record.
+        engine::Debug::LogWarning("No hay configuracion guardada, aplicando valores por defecto");
+        settings_.emplace();
+        return;
+    }
+    const int graphics = static_cast<int>(settings_->settingsAndroid.graphics);
+    if (graphics < kLowestGraphics || graphics > kHighestGraphics)
+        settings_->settingsAndroid.graphics = Settings::SettingsAndroid::Graphics::Medium;
+    std::string line = "Configuracion cargada";
+    if (isDevVersion()) line += "\n" + text;
+    engine::Debug::Log(line);
+}
+
+void SettingsManager::Apply() {
+    const std::string code = GetLanguageCode();
+    if (const engine::Locale* locale = engine::LocalizationSettings::GetLocale(code))
+        engine::LocalizationSettings::SetSelectedLocale(locale);
+    engine::QualitySettings::SetQualityLevel(GetGraphics() - kLowestGraphics);
+    engine::Application::SetTargetFrameRate(settings().settingsAndroid.highFps ? 61 : 31);
+    Save();
+}
+
+void SettingsManager::Save() {
+    const std::string text = settings().ToJson();
+    if (text == engine::PlayerPrefs::GetString(kSettingsKey, "")) return;
+    engine::PlayerPrefs::SetString(kSettingsKey, text);
+    engine::PlayerPrefs::Save();
+    engine::Debug::Log("Configuracion guardada\n" + text);
+}
+
+std::string SettingsManager::GetLanguageCode() {
+    switch (settings().language) {
+        case Settings::Language::Spanish:
+            return "es";
+        case Settings::Language::Device: {
+            const engine::Locale* selected = engine::LocalizationSettings::SelectedLocale();
+            const std::string code = selected ? selected->code : std::string();
+            // Resolves Device for good: the nested apply stores English or Spanish.
+            SetLanguageByCode(code);
+            return code;
+        }
+        default:
+            return "en";
+    }
+}
+
+void SettingsManager::SetLanguage(Settings::Language language) {
+    mutableSettings().language = language;
+    Apply();
+}
+
+void SettingsManager::SetLanguageByCode(const std::string& language) {
+    mutableSettings().language = language == "es" ? Settings::Language::Spanish : Settings::Language::English;
+    Apply();
+}
+
+bool SettingsManager::GetSound3D() const { return settings().sound3D; }
+
+void SettingsManager::SetSound3D(bool value) {
+    mutableSettings().sound3D = value;
+    Apply();
+}
+
+int SettingsManager::GetGraphics() const { return static_cast<int>(settings().settingsAndroid.graphics); }
+
+void SettingsManager::SetGraphics(int value) {
+    mutableSettings().settingsAndroid.graphics = static_cast<Settings::SettingsAndroid::Graphics>(value);
+    Apply();
+}
+
+void SettingsManager::SetHighFps(bool value) {
+    mutableSettings().settingsAndroid.highFps = value;
+    Apply();
+}
+
+std::string SettingsManager::Translate(const std::string& code) const {
+    return engine::LocalizationSettings::GetLocalizedString(code);
+}
+
+void SettingsManager::Start() {
+    lowMemoryToken_ = engine::Application::AddLowMemoryListener([] {
+        engine::Resources::UnloadUnusedAssets();
+        engine::GL::Flush();
+    });
+}
+
+void SettingsManager::OnDestroy() {
+    if (lowMemoryToken_) engine::Application::RemoveLowMemoryListener(lowMemoryToken_);
+    lowMemoryToken_ = 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace Gloamwick::Scenes {
+
+// Registers every scene of the game under its name; safe to call more than once.
+void RegisterAll();
+
+void BuildPreLoad();
+
+// A scene builder checks its own contract and fails loudly when it is broken.
+void Require(bool condition, const std::string& scene, const std::string& what);
+
+}  // namespace Gloamwick::Scenes

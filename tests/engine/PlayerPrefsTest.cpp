@@ -1,0 +1,609 @@
+#include "engine/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Debug.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Debug;
+using engine::LogType;
+using engine::PlayerPrefs;
+using engine::PreferenceStore;
+using nlohmann::json;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string UtcStamp(std::time_t when) {
+    std::tm utc{};
+    ::gmtime_r(&when, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool IsDamagedCopyName(const std::string& name) {
+    static const std::regex pattern(R"(prefs\.json\.damaged-\d{8}T\d{6}Z(-\d+)?)");
+    return std::regex_match(name, pattern);
+}
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        dir_ = fs::temp_directory_path() /
+               ("gloamwick-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        echo_ = Debug::EchoToStderr();
+        Debug::SetEchoToStderr(false);
+        token_ = Debug::Subscribe([this](const std::string& message, const std::string&, LogType type) {
+            if (type == LogType::Error) errors_.push_back(message);
+        });
+    }
+
+    void TearDown() override {
+        PlayerPrefs::Bind(nullptr);
+        Debug::Unsubscribe(token_);
+        Debug::SetEchoToStderr(echo_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path PrefsFile() const { return dir_ / "prefs.json"; }
+
+    json ReadFileJson() const { return json::parse(ReadBytes(PrefsFile())); }
+
+    // Names of the damaged copies in the folder.
+    std::vector<std::string> DamagedCopies(const fs::path& folder) const {
+        std::vector<std::string> out;
+        for (const std::string& name : Listing(folder))
+            if (IsDamagedCopyName(name)) out.push_back(name);
+        return out;
+    }
+
+    fs::path dir_;
+    std::vector<std::string> errors_;
+    int token_ = 0;
+    bool echo_ = true;
+};
+
+TEST_F(PreferenceStoreTest, ValuesRoundTripThroughTheFileIntoANewStore) {
+    {
+        PreferenceStore store(dir_);
+        store.Load();
+        store.SetString("name", "Gloamwick");
+        store.SetInt("runs", -42);
+        store.SetFloat("volume", 0.1f);
+        ASSERT_TRUE(store.Save());
+    }
+    // The format is what other tools and hand edits see: pin it exactly,
+    // including the short decimal for 0.1f.
+    EXPECT_EQ(ReadBytes(PrefsFile()),
+              "{\n"
+              "  \"name\": {\n    \"string\": \"Gloamwick\"\n  },\n"
+              "  \"runs\": {\n    \"int\": -42\n  },\n"
+              "  \"volume\": {\n    \"float\": 0.1\n  }\n"
+              "}\n");
+
+    PreferenceStore reloaded(dir_);
+    reloaded.Load();
+    EXPECT_EQ(reloaded.GetString("name"), "Gloamwick");
+    EXPECT_EQ(reloaded.GetInt("runs"), -42);
+    EXPECT_EQ(reloaded.GetFloat("volume"), 0.1f);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PreferenceStoreTest, ExtremeNumbersSurviveExactly) {
+    const std::vector<float> floats = {0.1f,
+                                       1.5f,
+                                       -0.0f,
+                                       1.0f / 3.0f,
+                                       16777216.0f,
+                                       123456.789f,
+                                       std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::lowest(),
+                                       std::numeric_limits<float>::min(),
+                                       std::numeric_limits<float>::denorm_min()};
+    const std::vector<int> ints = {0, 1, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    {
+        PreferenceStore store(dir_);
+        store.Load();
+        for (std::size_t i = 0; i < floats.size(); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < ints.size(); ++i) store.SetInt("i" + std::to_string(i), ints[i]);
+        ASSERT_TRUE(store.Save());
+    }
+    const json file = ReadFileJson();
+    PreferenceStore reloaded(dir_);
+    reloaded.Load();
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        const std::string key = "f" + std::to_string(i);
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(file[key]["float"].is_number_float());
+        // Bitwise, so that -0.0 and the smallest subnormal count too.
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(reloaded.GetFloat(key, 99.0f)), std::bit_cast<std::uint32_t>(floats[i]));
+    }
+    for (std::size_t i = 0; i < ints.size(); ++i) {
+        const std::string key = "i" + std::to_string(i);
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(file[key]["int"].is_number_integer());
+        EXPECT_EQ(reloaded.GetInt(key, 99), ints[i]);
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PreferenceStoreTest, SpanishTextRoundTripsAsPlainUtf8) {
+    const std::string greeting = "¿Dónde está el niño? ¡Señal añadida!";
+    {
+        PreferenceStore store(dir_);
+        store.Load();
+        store.SetString("idioma", "español");
+        store.SetString("saludo", greeting);
+        store.SetString("año", "año");
+        ASSERT_TRUE(store.Save());
+    }
+    // Written as UTF-8, not \u escapes, so the file stays readable.
+    EXPECT_NE(ReadBytes(PrefsFile()).find("\"saludo\": {\n    \"string\": \"" + greeting + "\""), std::string::npos);
+
+    PreferenceStore reloaded(dir_);
+    reloaded.Load();
+    EXPECT_EQ(reloaded.GetString("idioma"), "español");
+    EXPECT_EQ(reloaded.GetString("saludo"), greeting);
+    EXPECT_EQ(reloaded.GetString("año"), "año");
+}
+
+TEST_F(PreferenceStoreTest, ChangesLiveInMemoryUntilSave) {
+    PreferenceStore store(dir_);
+    store.Load();
+    store.SetInt("level", 1);
+    EXPECT_EQ(store.GetInt("level"), 1);
+    EXPECT_FALSE(fs::exists(PrefsFile()));
+
+    ASSERT_TRUE(store.Save());
+    store.SetInt("level", 2);
+    store.SetString("extra", "x");
+    EXPECT_EQ(store.GetInt("level"), 2);
+
+    PreferenceStore onDisk(dir_);
+    onDisk.Load();
+    EXPECT_EQ(onDisk.GetInt("level"), 1);
+    EXPECT_FALSE(onDisk.HasKey("extra"));
+}
+
+TEST_F(PreferenceStoreTest, LoadDropsUnsavedChanges) {
+    PreferenceStore store(dir_);
+    store.Load();
+    store.SetInt("kept", 1);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("kept", 2);
+    store.SetInt("unsaved", 3);
+    store.Load();
+    EXPECT_EQ(store.GetInt("kept"), 1);
+    EXPECT_FALSE(store.HasKey("unsaved"));
+}
+
+TEST_F(PreferenceStoreTest, MissingFileIsAnEmptyStoreWithoutComplaint) {
+    PreferenceStore store(dir_ / "not" / "yet");
+    store.Load();
+    EXPECT_EQ(store.Raw(), json::object());
+    EXPECT_EQ(store.GetString("name", "fallback"), "fallback");
+    EXPECT_EQ(store.GetInt("runs", 7), 7);
+    EXPECT_EQ(store.GetFloat("volume", 0.5f), 0.5f);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PreferenceStoreTest, HasKeyDeleteKeyAndDeleteAll) {
+    PreferenceStore store(dir_);
+    store.Load();
+    store.SetString("s", "text");
+    store.SetInt("i", 5);
+    store.SetFloat("f", 2.5f);
+    EXPECT_TRUE(store.HasKey("s"));
+    EXPECT_TRUE(store.HasKey("i"));
+    EXPECT_TRUE(store.HasKey("f"));
+    EXPECT_FALSE(store.HasKey("S"));
+    EXPECT_FALSE(store.HasKey(""));
+
+    store.DeleteKey("i");
+    store.DeleteKey("never-there");
+    EXPECT_FALSE(store.HasKey("i"));
+    EXPECT_EQ(store.GetInt("i", -1), -1);
+    EXPECT_EQ(store.GetString("s"), "text");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadFileJson(), (json{{"s", {{"string", "text"}}}, {"f", {{"float", 2.5}}}}));
+
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("s"));
+    EXPECT_FALSE(store.HasKey("f"));
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadFileJson(), json::object());
+}
+
+struct Accessor {
+    const char* name;
+    std::function<void(PreferenceStore&)> set;
+    // True if the value set above reads back through this accessor.
+    std::function<bool(const PreferenceStore&)> readsBack;
+    // True if this accessor answers with the given default.
+    std::function<bool(const PreferenceStore&)> answersDefault;
+};
+
+const std::vector<Accessor>& Accessors() {
+    static const std::vector<Accessor> accessors = {
+        {"string", [](PreferenceStore& s) { s.SetString("k", "7"); },
+         [](const PreferenceStore& s) { return s.GetString("k", "default") == "7"; },
+         [](const PreferenceStore& s) { return s.GetString("k", "default") == "default"; }},
+        {"int", [](PreferenceStore& s) { s.SetInt("k", 7); }, [](const PreferenceStore& s) { return s.GetInt("k", -1) == 7; },
+         [](const PreferenceStore& s) { return s.GetInt("k", -1) == -1; }},
+        {"float", [](PreferenceStore& s) { s.SetFloat("k", 7.0f); },
+         [](const PreferenceStore& s) { return s.GetFloat("k", -1.0f) == 7.0f; },
+         [](const PreferenceStore& s) { return s.GetFloat("k", -1.0f) == -1.0f; }},
+    };
+    return accessors;
+}
+
+TEST_F(PreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
+    for (const Accessor& stored : Accessors()) {
+        PreferenceStore store(dir_);
+        store.Load();
+        stored.set(store);
+        for (const Accessor& read : Accessors()) {
+            SCOPED_TRACE(std::string("stored ") + stored.name + ", read as " + read.name);
+            if (&read == &stored) {
+                EXPECT_TRUE(read.readsBack(store));
+            } else {
+                EXPECT_TRUE(read.answersDefault(store));
+            }
+        }
+    }
+}
+
+TEST_F(PreferenceStoreTest, SettingAnotherTypeReplacesValueAndType) {
+    for (const Accessor& first : Accessors()) {
+        for (const Accessor& second : Accessors()) {
+            SCOPED_TRACE(std::string(first.name) + " then " + second.name);
+            PreferenceStore store(dir_);
+            store.Load();
+            first.set(store);
+            second.set(store);
+            ASSERT_TRUE(store.Save());
+
+            PreferenceStore reloaded(dir_);
+            reloaded.Load();
+            EXPECT_TRUE(second.readsBack(reloaded));
+            const json file = ReadFileJson();
+            ASSERT_EQ(file.size(), 1u);
+            ASSERT_EQ(file["k"].size(), 1u) << file.dump();
+            EXPECT_TRUE(file["k"].contains(second.name)) << file.dump();
+        }
+    }
+}
+
+TEST_F(PreferenceStoreTest, ValuesJsonCannotHoldAreRefusedAndTheOldValueKept) {
+    const std::string badUtf8 = "caf\xC3";
+    PreferenceStore store(dir_);
+    store.Load();
+    store.SetString("s", "before");
+    store.SetFloat("f", 1.0f);
+
+    store.SetString("s", badUtf8);
+    store.SetString(badUtf8, "value");
+    store.SetFloat("f", std::numeric_limits<float>::quiet_NaN());
+    store.SetFloat("f", std::numeric_limits<float>::infinity());
+    store.SetFloat("f", -std::numeric_limits<float>::infinity());
+
+    EXPECT_EQ(errors_.size(), 5u);
+    EXPECT_EQ(store.GetString("s"), "before");
+    EXPECT_FALSE(store.HasKey(badUtf8));
+    EXPECT_EQ(store.GetFloat("f"), 1.0f);
+    // The refusals must not have left anything behind that breaks Save.
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadFileJson(), (json{{"s", {{"string", "before"}}}, {"f", {{"float", 1.0}}}}));
+}
+
+TEST_F(PreferenceStoreTest, HandEditedFormsThatAreStillValidLoad) {
+    WriteBytes(PrefsFile(),
+               "\xEF\xBB\xBF{ \"max\": {\"int\": 2147483647}, \"min\": {\"int\": -2147483648},\n"
+               "  \"whole\": {\"float\": 2}, \"edge\": {\"float\": 3.4028235e38},\n"
+               "  \"\": {\"string\": \"\"} }");
+    PreferenceStore store(dir_);
+    store.Load();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_EQ(store.GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store.GetFloat("whole"), 2.0f);
+    EXPECT_EQ(store.GetFloat("edge"), std::numeric_limits<float>::max());
+    EXPECT_TRUE(store.HasKey(""));
+    EXPECT_EQ(Listing(dir_), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PreferenceStoreTest, SaveWithoutChangesLeavesTheFileAlone) {
+    const std::string handWritten = "{\"volume\":{\"float\":0.5}}";
+    WriteBytes(PrefsFile(), handWritten);
+    PreferenceStore store(dir_);
+    store.Load();
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadBytes(PrefsFile()), handWritten);
+
+    store.SetFloat("volume", 0.5f);  // same value: still nothing to write
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadBytes(PrefsFile()), handWritten);
+
+    store.SetFloat("volume", 0.25f);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadFileJson(), (json{{"volume", {{"float", 0.25}}}}));
+}
+
+TEST_F(PreferenceStoreTest, SaveCreatesTheFolderAndLeavesNoTemporaryFile) {
+    const fs::path folder = dir_ / "data" / "gloamwick";
+    PreferenceStore store(folder);
+    store.Load();
+    for (int i = 0; i < 3; ++i) {
+        store.SetInt("saves", i);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(Listing(folder), std::vector<std::string>{"prefs.json"});
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PreferenceStoreTest, SaveBeforeLoadRefusesToReplaceTheFileUnread) {
+    const std::string existing = "{\"name\":{\"string\":\"mine\"}}";
+    WriteBytes(PrefsFile(), existing);
+    PreferenceStore store(dir_);
+    store.SetInt("other", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(ReadBytes(PrefsFile()), existing);
+}
+
+TEST_F(PreferenceStoreTest, SaveFailureIsLoggedNotThrown) {
+    // A file where the data folder should be: the folder cannot be created.
+    WriteBytes(dir_ / "blocker", "not a folder");
+    PreferenceStore store(dir_ / "blocker" / "data");
+    store.Load();
+    EXPECT_TRUE(errors_.empty());
+    store.SetInt("runs", 1);
+    bool saved = true;
+    EXPECT_NO_THROW(saved = store.Save());
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("prefs.json"), std::string::npos) << errors_[0];
+    EXPECT_EQ(ReadBytes(dir_ / "blocker"), "not a folder");
+    EXPECT_EQ(store.GetInt("runs"), 1);  // still in memory for a later try
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string bytes;
+};
+
+class PreferenceStoreDamagedFile : public PreferenceStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(PreferenceStoreDamagedFile, IsMovedAsideIntactAndTheStoreStartsEmpty) {
+    const std::string bytes = GetParam().bytes;
+    WriteBytes(PrefsFile(), bytes);
+
+    PreferenceStore store(dir_);
+    store.Load();
+    EXPECT_EQ(store.Raw(), json::object());
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("good"));
+
+    const std::vector<std::string> copies = DamagedCopies(dir_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(Listing(dir_), copies);  // prefs.json itself is gone
+    const fs::path copy = dir_ / copies[0];
+    EXPECT_EQ(ReadBytes(copy), bytes);
+
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(PrefsFile().string()), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find(copy.string()), std::string::npos) << errors_[0];
+
+    // Carrying on must not cost the damaged copy.
+    store.SetInt("fresh", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadBytes(copy), bytes);
+    PreferenceStore reloaded(dir_);
+    reloaded.Load();
+    EXPECT_EQ(reloaded.GetInt("fresh"), 1);
+    EXPECT_EQ(DamagedCopies(dir_), copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceStore, PreferenceStoreDamagedFile,
+    ::testing::Values(DamagedCase{"Truncated", "{\"a\": {\"float\": 0.5}"}, DamagedCase{"Empty", ""},
+                      DamagedCase{"Garbage", std::string("\x00\xFF\x13 prefs", 9)},
+                      DamagedCase{"Comment", "// settings\n{\"a\": {\"int\": 1}}"},
+                      DamagedCase{"InvalidUtf8", "{\"a\": {\"string\": \"caf\xC3\"}}"},
+                      DamagedCase{"ArrayAtTop", "[{\"a\": {\"int\": 1}}]"}, DamagedCase{"StringAtTop", "\"a\""},
+                      DamagedCase{"BareValue", "{\"a\": 5}"}, DamagedCase{"UnknownType", "{\"a\": {\"bool\": true}}"},
+                      DamagedCase{"EmptyEntry", "{\"a\": {}}"},
+                      DamagedCase{"TwoTypes", "{\"a\": {\"int\": 1, \"float\": 1.0}}"},
+                      DamagedCase{"IntHoldingText", "{\"a\": {\"int\": \"7\"}}"},
+                      DamagedCase{"IntHoldingFraction", "{\"a\": {\"int\": 1.5}}"},
+                      DamagedCase{"FloatHoldingText", "{\"a\": {\"float\": \"0.5\"}}"},
+                      DamagedCase{"StringHoldingNumber", "{\"a\": {\"string\": 5}}"},
+                      DamagedCase{"IntAboveRange", "{\"a\": {\"int\": 2147483648}}"},
+                      DamagedCase{"IntBelowRange", "{\"a\": {\"int\": -2147483649}}"},
+                      DamagedCase{"IntFarAboveRange", "{\"a\": {\"int\": 99999999999999999999999}}"},
+                      DamagedCase{"FloatAboveRange", "{\"a\": {\"float\": 1e39}}"},
+                      DamagedCase{"DuplicateKey", "{\"a\": {\"int\": 1}, \"a\": {\"int\": 2}}"},
+                      DamagedCase{"OneBadAmongGood", "{\"good\": {\"int\": 1}, \"a\": {\"int\": null}}"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, DamagedCopiesNeverReplaceEarlierOnes) {
+    // Copies already named for the next few seconds, so the new copy has to
+    // pick another name.
+    std::vector<fs::path> decoys;
+    const std::time_t now = std::time(nullptr);
+    for (int s = 0; s < 3; ++s) {
+        decoys.push_back(dir_ / ("prefs.json.damaged-" + UtcStamp(now + s)));
+        WriteBytes(decoys.back(), "decoy " + std::to_string(s));
+    }
+    WriteBytes(PrefsFile(), "first damage");
+    PreferenceStore store(dir_);
+    store.Load();
+    WriteBytes(PrefsFile(), "second damage");
+    store.Load();
+
+    for (std::size_t s = 0; s < decoys.size(); ++s) EXPECT_EQ(ReadBytes(decoys[s]), "decoy " + std::to_string(s));
+    std::vector<std::string> contents;
+    for (const std::string& name : DamagedCopies(dir_)) contents.push_back(ReadBytes(dir_ / name));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"decoy 0", "decoy 1", "decoy 2", "first damage", "second damage"}));
+    EXPECT_FALSE(fs::exists(PrefsFile()));
+    EXPECT_EQ(errors_.size(), 2u);
+}
+
+TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAsideToo) {
+    // A directory in place of the file: open works, read fails.
+    fs::create_directory(PrefsFile());
+    WriteBytes(PrefsFile() / "inside", "kept");
+    PreferenceStore store(dir_);
+    store.Load();
+    EXPECT_EQ(store.Raw(), json::object());
+    ASSERT_EQ(errors_.size(), 1u);
+
+    const std::vector<std::string> copies = DamagedCopies(dir_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(errors_[0].find(PrefsFile().string()), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find((dir_ / copies[0]).string()), std::string::npos) << errors_[0];
+    EXPECT_EQ(ReadBytes(dir_ / copies[0] / "inside"), "kept");
+
+    store.SetInt("fresh", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadFileJson(), (json{{"fresh", {{"int", 1}}}}));
+}
+
+// A folder whose path is so long that prefs.json and Save's temporary file fit
+// under PATH_MAX but the damaged copy's name does not: the one way to make the
+// move aside fail that also works when the tests run as root.
+fs::path FolderWithPathLength(const fs::path& base, std::size_t length) {
+    fs::path folder = base;
+    while (folder.string().size() < length) {
+        std::size_t room = length - folder.string().size() - 1;  // minus the separator
+        std::size_t part = std::min<std::size_t>(room, 200);
+        if (room - part == 1) --part;  // no room left for a one-char component
+        folder /= std::string(part, 'd');
+    }
+    return folder;
+}
+
+TEST_F(PreferenceStoreTest, SaveRefusesWhileAnUnmovableDamagedFileIsInPlace) {
+    const fs::path folder = FolderWithPathLength(dir_, 4066);
+    ASSERT_EQ(folder.string().size(), 4066u);
+    fs::create_directories(folder);
+    const fs::path file = folder / "prefs.json";
+    const std::string damaged = "{\"a\": {\"int\": \"oops\"}}";
+    WriteBytes(file, damaged);
+
+    PreferenceStore store(folder);
+    store.Load();
+    EXPECT_EQ(store.Raw(), json::object());
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(file.string()), std::string::npos);
+
+    store.SetInt("fresh", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(errors_.size(), 2u);
+    EXPECT_EQ(ReadBytes(file), damaged);
+    EXPECT_EQ(Listing(folder), std::vector<std::string>{"prefs.json"});
+}
+
+class PlayerPrefsTest : public PreferenceStoreTest {};
+
+TEST_F(PlayerPrefsTest, UnboundFacadeAnswersDefaultsAndLogsOncePerCall) {
+    PlayerPrefs::Bind(nullptr);
+    const std::vector<std::function<void()>> calls = {
+        [] { EXPECT_EQ(PlayerPrefs::GetString("k", "dflt"), "dflt"); },
+        [] { EXPECT_EQ(PlayerPrefs::GetInt("k", 3), 3); },
+        [] { EXPECT_EQ(PlayerPrefs::GetFloat("k", 1.5f), 1.5f); },
+        [] { EXPECT_FALSE(PlayerPrefs::HasKey("k")); },
+        [] { PlayerPrefs::SetString("k", "v"); },
+        [] { PlayerPrefs::SetInt("k", 1); },
+        [] { PlayerPrefs::SetFloat("k", 1.0f); },
+        [] { PlayerPrefs::DeleteKey("k"); },
+        [] { PlayerPrefs::DeleteAll(); },
+        [] { EXPECT_FALSE(PlayerPrefs::Save()); },
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE("call " + std::to_string(i));
+        errors_.clear();
+        calls[i]();
+        EXPECT_EQ(errors_, std::vector<std::string>{"PlayerPrefs: no preference store is bound"});
+    }
+    EXPECT_TRUE(Listing(dir_).empty());
+}
+
+TEST_F(PlayerPrefsTest, FacadeForwardsToTheBoundStore) {
+    PreferenceStore store(dir_);
+    store.Load();
+    PlayerPrefs::Bind(&store);
+    EXPECT_EQ(PlayerPrefs::Current(), &store);
+
+    PlayerPrefs::SetString("name", "Señor");
+    PlayerPrefs::SetInt("runs", 4);
+    PlayerPrefs::SetFloat("volume", 0.75f);
+    PlayerPrefs::SetInt("gone", 1);
+    PlayerPrefs::DeleteKey("gone");
+    EXPECT_EQ(store.GetString("name"), "Señor");
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "Señor");
+    EXPECT_EQ(PlayerPrefs::GetInt("runs"), 4);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.75f);
+    EXPECT_EQ(PlayerPrefs::GetInt("name", -1), -1);
+    EXPECT_TRUE(PlayerPrefs::HasKey("runs"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(ReadFileJson()["runs"], (json{{"int", 4}}));
+
+    PlayerPrefs::DeleteAll();
+    EXPECT_EQ(store.Raw(), json::object());
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PlayerPrefsTest, DestroyedStoreUnbindsItself) {
+    auto store = std::make_unique<PreferenceStore>(dir_);
+    store->Load();
+    PlayerPrefs::Bind(store.get());
+    store.reset();
+    EXPECT_EQ(PlayerPrefs::Current(), nullptr);
+    EXPECT_EQ(PlayerPrefs::GetInt("k", 9), 9);  // logs, does not touch freed memory
+    EXPECT_EQ(errors_.size(), 1u);
+}
+
+}  // namespace
