@@ -8,6 +8,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/StateHolders.h"
 #include "engine/Time.h"
+#include "engine/UI/Graphic.h"
 
 namespace engine {
 namespace {
@@ -220,6 +221,25 @@ Engine* Engine::Current() { return g_current; }
 PreferenceStore& Engine::Prefs() { return *prefs_; }
 
 void Engine::Shutdown() { prefs_->Save(); }
+
+void Engine::Post(std::function<void()> callback, int framesLater) {
+    posted_.push_back({Time::frameCount() + std::max(1, framesLater), std::move(callback)});
+}
+
+void Engine::RunPosted() {
+    if (posted_.empty()) return;
+    std::vector<Posted> due;
+    std::vector<Posted> later;
+    for (auto& p : posted_) (p.frame <= Time::frameCount() ? due : later).push_back(std::move(p));
+    posted_ = std::move(later);
+    for (auto& p : due) {
+        try {
+            p.callback();
+        } catch (...) {
+            LogCurrentException("Engine.PostedCallback");
+        }
+    }
+}
 
 void Engine::BeforeNextSceneLoad(std::function<void()> hook) { beforeSceneLoad_.push_back(std::move(hook)); }
 
@@ -665,10 +685,12 @@ void Engine::Step(double dt) {
     stage_ = FrameStage::Update;
     RunUpdates(false);
     stage_ = FrameStage::Routines;
+    RunPosted();
     RunRoutines(false);
     stage_ = FrameStage::LateUpdate;
     RunUpdates(true);
     stage_ = FrameStage::UiRebuild;
+    Graphic::RebuildDirtyGraphics();
     if (rebuildUi) rebuildUi();
     stage_ = FrameStage::Draw;
     if (draw) draw();

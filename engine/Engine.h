@@ -71,6 +71,11 @@ public:
     // request of that frame is applied (the command line's --scene).
     void BeforeNextSceneLoad(std::function<void()> hook);
 
+    // Runs `callback` on the main thread at a later frame (at the routine
+    // stage of the frame `framesLater` after this one), never inside the call
+    // that asked: how outside services hand their answers back.
+    void Post(std::function<void()> callback, int framesLater = 1);
+
     // Registry views (creation order).
     const std::vector<Component*>& Components() const { return components_; }
     const std::vector<GameObject*>& GameObjects() const { return gameObjects_; }
@@ -124,6 +129,12 @@ private:
     std::string pendingLoad_;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
     std::vector<std::function<void()>> beforeSceneLoad_;
+    struct Posted {
+        int frame;
+        std::function<void()> callback;
+    };
+    std::vector<Posted> posted_;
+    void RunPosted();
     FrameStage stage_ = FrameStage::Idle;
     bool anyDead_ = false;
     std::size_t nextOrder_ = 0;

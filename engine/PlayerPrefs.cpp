@@ -340,9 +340,23 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
+    // Called on the way out of the game: an exception here would end the quit
+    // path before the rest of it ran.
+    try {
+        return SaveFile();
+    } catch (const std::exception& e) {
+        Debug::LogError("PlayerPrefs: could not save " + file_.string() + ": " + e.what());
+    } catch (...) {
+        Debug::LogError("PlayerPrefs: could not save " + file_.string());
+    }
+    return false;
+}
+
+bool PreferenceStore::SaveFile() {
     const std::string where = file_.string();
     if (!loaded_) {
-        Debug::LogError("PlayerPrefs: not saving " + where + ": it was never loaded, and saving would replace it unread");
+        Debug::LogError("PlayerPrefs: not saving " + where +
+                        ": it was never loaded, and saving would replace it unread");
         return false;
     }
     if (saveBlocked_) {
@@ -352,54 +366,49 @@ bool PreferenceStore::Save() {
     }
     if (!dirty_) return true;
 
-    try {
-        const std::string text = values_.dump(2) + "\n";
+    const std::string text = values_.dump(2) + "\n";
 
-        std::error_code ec;
-        fs::create_directories(folder_, ec);
-        if (ec) {
-            Debug::LogError("PlayerPrefs: could not save " + where + ": cannot create " + folder_.string() + " (" +
-                            ec.message() + ")");
-            return false;
-        }
-
-        // Written beside the real file and renamed over it, so a crash at any
-        // point leaves either the old file or the new one, never half of one.
-        TempFile temp;
-        temp.path = (folder_ / (std::string(kFileName) + ".tmp-XXXXXX")).string();
-        temp.fd = ::mkstemp(temp.path.data());
-        if (temp.fd < 0) {
-            const int err = errno;
-            temp.path.clear();
-            Debug::LogError("PlayerPrefs: could not save " + where + ": cannot create a temporary file (" +
-                            ErrnoText(err) + ")");
-            return false;
-        }
-        // close() reports delayed write errors on some file systems, so it
-        // counts as part of writing.
-        if (!WriteAll(temp.fd, text) || ::fsync(temp.fd) != 0 || ::close(std::exchange(temp.fd, -1)) != 0) {
-            const int err = errno;
-            Debug::LogError("PlayerPrefs: could not save " + where + ": writing " + temp.path + " failed (" +
-                            ErrnoText(err) + ")");
-            return false;
-        }
-        if (::rename(temp.path.c_str(), file_.c_str()) != 0) {
-            const int err = errno;
-            Debug::LogError("PlayerPrefs: could not save " + where + ": cannot replace it (" + ErrnoText(err) + ")");
-            return false;
-        }
-        temp.placed = true;
-
-        // Makes the rename itself survive a power cut. The new file is already
-        // in place either way, so a failure here is not worth failing Save.
-        const int folderFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd >= 0) {
-            (void)::fsync(folderFd);
-            ::close(folderFd);
-        }
-    } catch (const std::exception& e) {
-        Debug::LogError("PlayerPrefs: could not save " + where + ": " + e.what());
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) {
+        Debug::LogError("PlayerPrefs: could not save " + where + ": cannot create " + folder_.string() + " (" +
+                        ec.message() + ")");
         return false;
+    }
+
+    // Written beside the real file and renamed over it, so a crash at any
+    // point leaves either the old file or the new one, never half of one.
+    TempFile temp;
+    temp.path = (folder_ / (std::string(kFileName) + ".tmp-XXXXXX")).string();
+    temp.fd = ::mkstemp(temp.path.data());
+    if (temp.fd < 0) {
+        const int err = errno;
+        temp.path.clear();
+        Debug::LogError("PlayerPrefs: could not save " + where + ": cannot create a temporary file (" +
+                        ErrnoText(err) + ")");
+        return false;
+    }
+    // close() reports delayed write errors on some file systems, so it
+    // counts as part of writing.
+    if (!WriteAll(temp.fd, text) || ::fsync(temp.fd) != 0 || ::close(std::exchange(temp.fd, -1)) != 0) {
+        const int err = errno;
+        Debug::LogError("PlayerPrefs: could not save " + where + ": writing " + temp.path + " failed (" +
+                        ErrnoText(err) + ")");
+        return false;
+    }
+    if (::rename(temp.path.c_str(), file_.c_str()) != 0) {
+        const int err = errno;
+        Debug::LogError("PlayerPrefs: could not save " + where + ": cannot replace it (" + ErrnoText(err) + ")");
+        return false;
+    }
+    temp.placed = true;
+
+    // Makes the rename itself survive a power cut. The new file is already
+    // in place either way, so a failure here is not worth failing Save.
+    const int folderFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        (void)::fsync(folderFd);
+        ::close(folderFd);
     }
     dirty_ = false;
     return true;

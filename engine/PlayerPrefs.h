@@ -56,6 +56,7 @@ public:
     const std::filesystem::path& FilePath() const { return file_; }
 
 private:
+    bool SaveFile();
     void Put(std::string_view key, nlohmann::json entry);
     const nlohmann::json* Find(std::string_view key) const;
     void MoveAside(const std::string& why);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <source_location>
+#include <type_traits>
 #include <string>
 #include <utility>
 
@@ -24,12 +25,23 @@ struct WaitForSeconds {
     float seconds;
 };
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    // g++ 12 releases the captures of a lambda temporary inside a co_await
+    // expression one time too many, so a condition that owns something (a
+    // shared_ptr, a string captured by value) is refused outright. Capture the
+    // routine's locals by reference instead: the frame outlives the wait.
+    template <class F>
+        requires std::is_invocable_r_v<bool, F&>
+    explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {
+        static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                      "WaitUntil: capture by reference, not by value (see the note above)");
+    }
     std::function<bool()> predicate;
 };
 // Unity's WaitWhile, for the few places a condition reads better negated.
-inline WaitUntil WaitWhile(std::function<bool()> p) {
-    return WaitUntil([p = std::move(p)] { return !p(); });
+template <class F>
+WaitUntil WaitWhile(F p) {
+    static_assert(std::is_trivially_destructible_v<F>, "WaitWhile: capture by reference, not by value");
+    return WaitUntil([p] { return !p(); });
 }
 
 // Handle of a started routine; does not keep it alive.

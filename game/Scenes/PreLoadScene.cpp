@@ -1,5 +1,9 @@
+#include "Core/Managers/GPGSManager.h"
+#include "Core/Managers/SaveDataManager.h"
 #include "Core/Managers/SettingsManager.h"
 #include "Core/Managers/SingeltonsManager.h"
+#include "Core/Singeltons/AchievementsNotify.h"
+#include "Scenes/SceneParts.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
 
@@ -12,10 +16,14 @@ void BuildPreLoad() {
     auto* holder = root->AddComponent<SingeltonsManager>();
 
     auto* settings = engine::GameObject::Create("SettingsManager", root)->AddComponent<SettingsManager>();
+    auto* saveData = engine::GameObject::Create("SaveDataManager", root)->AddComponent<SaveDataManager>();
+    auto* achievements = engine::GameObject::Create("GPGSManager", root)->AddComponent<GPGSManager>();
 
     // Settings first: the progress manager reads the developer flag through it.
-    holder->managers = {settings};
-    holder->singeltons = {};
+    holder->managers = {settings, saveData, achievements};
+    auto* notify = BuildAchievementsNotify(root);
+
+    holder->singeltons = {notify};
 
     for (const auto& m : holder->managers) Require(static_cast<bool>(m), "Pre Load", "empty manager entry");
     for (const auto& s : holder->singeltons) Require(static_cast<bool>(s), "Pre Load", "empty singleton entry");

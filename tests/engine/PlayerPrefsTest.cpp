@@ -268,7 +268,8 @@ const std::vector<Accessor>& Accessors() {
         {"string", [](PreferenceStore& s) { s.SetString("k", "7"); },
          [](const PreferenceStore& s) { return s.GetString("k", "default") == "7"; },
          [](const PreferenceStore& s) { return s.GetString("k", "default") == "default"; }},
-        {"int", [](PreferenceStore& s) { s.SetInt("k", 7); }, [](const PreferenceStore& s) { return s.GetInt("k", -1) == 7; },
+        {"int", [](PreferenceStore& s) { s.SetInt("k", 7); },
+         [](const PreferenceStore& s) { return s.GetInt("k", -1) == 7; },
          [](const PreferenceStore& s) { return s.GetInt("k", -1) == -1; }},
         {"float", [](PreferenceStore& s) { s.SetFloat("k", 7.0f); },
          [](const PreferenceStore& s) { return s.GetFloat("k", -1.0f) == 7.0f; },
@@ -411,6 +412,8 @@ struct DamagedCase {
     const char* name;
     std::string bytes;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class PreferenceStoreDamagedFile : public PreferenceStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -601,7 +604,7 @@ TEST_F(PlayerPrefsTest, DestroyedStoreUnbindsItself) {
     store->Load();
     PlayerPrefs::Bind(store.get());
     store.reset();
-    EXPECT_EQ(PlayerPrefs::Current(), nullptr);
+    ASSERT_EQ(PlayerPrefs::Current(), nullptr);
     EXPECT_EQ(PlayerPrefs::GetInt("k", 9), 9);  // logs, does not touch freed memory
     EXPECT_EQ(errors_.size(), 1u);
 }

@@ -66,6 +66,18 @@ TEST_F(RandomTest, IntRangeSurvivesTheWidestSpan) {
     EXPECT_TRUE(negative && positive);
 }
 
+TEST_F(RandomTest, IntRangeIsUnbiasedWhenTheSpanDoesNotDivideTheGenerator) {
+    // A span of 3 * 2^30: folding 32-bit draws onto it without rejection would
+    // make the lowest third come up half the time instead of a third.
+    const int min = INT_MIN;
+    const int max = 1 << 30;  // INT_MIN + 3 * 2^30
+    const int lowThirdEnd = INT_MIN + (1 << 30);
+    int low = 0;
+    const int draws = 6000;
+    for (int i = 0; i < draws; ++i) low += Random::Range(min, max) < lowThirdEnd ? 1 : 0;
+    EXPECT_NEAR(static_cast<double>(low) / draws, 1.0 / 3.0, 0.03);
+}
+
 TEST_F(RandomTest, EmptyOrInvertedIntRangeReturnsMin) {
     for (const auto& [min, max] : std::vector<std::pair<int, int>>{{5, 5}, {7, 3}, {0, -1}, {INT_MAX, INT_MIN}}) {
         EXPECT_EQ(Random::Range(min, max), min) << min << ", " << max;

@@ -65,15 +65,8 @@ void SettingsManager::Initialize() {
     if (instance_ && instance_.get() != this) return;
     instance_ = this;
     // Start-up waits on every manager, so a failure here must not escape.
-    try {
-        engine::CallFrame frame("SettingsManager.Initialize");
-        SetUp();
-    } catch (const std::exception& e) {
-        std::string stack;
-        for (const auto& line : engine::CallFrame::TakeUnwound()) stack += (stack.empty() ? "" : "\n") + line;
-        engine::Debug::LogError(std::string(e.what()) + "\n" + stack);
-        if (!settings_) settings_.emplace();
-    }
+    RunGuarded("SettingsManager.Initialize", [this] { SetUp(); });
+    if (!settings_) settings_.emplace();
 }
 
 void SettingsManager::SetUp() {

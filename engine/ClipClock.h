@@ -1,0 +1,53 @@
+#pragma once
+// The clock shared by the animator's states and the clip player's clips: time
+// through one clip, its end or its loops, and the animation events it passes.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine::detail {
+
+struct ClipEvent {
+    float time;  // seconds into the clip
+    std::string operation;
+};
+
+class ClipClock {
+public:
+    // `startTime` in seconds, within 0..length. A clip of length 0 never loops:
+    // it ends on its first advance.
+    void Start(double length, bool loop, double startTime);
+    void Stop();
+
+    // Moves on by `seconds` (ignored unless positive) and hands `fire` every
+    // event passed, in the order of their times (events at one time in the
+    // order they were added). An event fires when the clock moves onto or past
+    // its time, once per pass: the first advance after Start includes the
+    // start time itself, so an event at the start fires then. When `fire`
+    // returns false the rest are dropped: the owner was replayed or destroyed.
+    void Advance(double seconds, const std::vector<ClipEvent>& events,
+                 const std::function<bool(const std::string&)>& fire);
+
+    bool running() const { return running_; }
+    // Running and not past the end of a clip that does not loop.
+    bool playing() const { return running_ && !ended_; }
+    // Seconds since the start of the clip's first pass (looping clips keep
+    // counting; other clips stop at their end).
+    double elapsed() const { return time_; }
+    double length() const { return length_; }
+    bool loops() const { return loop_; }
+    // Passes made: 1 at the end of a clip that does not loop; for a looping
+    // one it keeps growing (1.5 is half-way through the second pass).
+    double normalized() const;
+
+private:
+    double length_ = 0.0;
+    double time_ = 0.0;
+    bool loop_ = false;
+    bool running_ = false;
+    bool ended_ = false;
+    bool fresh_ = false;  // no advance yet since Start
+};
+
+}  // namespace engine::detail

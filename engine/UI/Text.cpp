@@ -1,0 +1,195 @@
+#include "engine/UI/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+struct Glyph {
+    int line = 0;
+    int column = 0;
+    std::optional<Color32> color;
+};
+
+// Decodes one code point at `i` and moves past it. A malformed byte stands for
+// one replacement character, so broken text still shows that something is there.
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    int length = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07;
+    } else {
+        ++i;
+        return kReplacement;
+    }
+    if (i + static_cast<std::size_t>(length) > s.size()) {
+        ++i;
+        return kReplacement;
+    }
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    static constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[static_cast<std::size_t>(length)] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kReplacement;
+    }
+    i += static_cast<std::size_t>(length);
+    return cp;
+}
+
+std::optional<int> HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return std::nullopt;
+}
+
+std::optional<Color32> ParseTagColor(std::string_view value) {
+    if (!value.empty() && value.front() == '#') {
+        value.remove_prefix(1);
+        if (value.size() != 6 && value.size() != 8) return std::nullopt;
+        std::array<std::uint8_t, 4> channels = {0, 0, 0, 255};
+        for (std::size_t c = 0; c < value.size() / 2; ++c) {
+            const auto hi = HexDigit(value[2 * c]);
+            const auto lo = HexDigit(value[2 * c + 1]);
+            if (!hi || !lo) return std::nullopt;
+            channels[c] = static_cast<std::uint8_t>(*hi * 16 + *lo);
+        }
+        return Color32{channels[0], channels[1], channels[2], channels[3]};
+    }
+    struct Named {
+        std::string_view name;
+        Color32 color;
+    };
+    static constexpr Named kNames[] = {
+        {"black", {0, 0, 0, 255}},       {"white", {255, 255, 255, 255}}, {"red", {255, 0, 0, 255}},
+        {"green", {0, 128, 0, 255}},     {"blue", {0, 0, 255, 255}},      {"yellow", {255, 255, 0, 255}},
+        {"orange", {255, 165, 0, 255}},  {"grey", {128, 128, 128, 255}},  {"cyan", {0, 255, 255, 255}},
+        {"magenta", {255, 0, 255, 255}}, {"purple", {128, 0, 128, 255}},  {"lime", {0, 255, 0, 255}},
+    };
+    for (const Named& n : kNames)
+        if (n.name == value) return n.color;
+    return std::nullopt;
+}
+
+bool IsPositiveInteger(std::string_view s) {
+    return !s.empty() && s.size() < 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           s.find_first_not_of('0') != std::string_view::npos;
+}
+
+// Applies the tag `body` (between the angle brackets) when it is markup.
+bool ApplyTag(std::string_view body, std::vector<Color32>& colors) {
+    if (body == "b" || body == "/b" || body == "i" || body == "/i" || body == "/size") return true;
+    if (body.starts_with("size=")) return IsPositiveInteger(body.substr(5));
+    if (body.starts_with("color=")) {
+        const std::optional<Color32> color = ParseTagColor(body.substr(6));
+        if (!color) return false;
+        colors.push_back(*color);
+        return true;
+    }
+    if (body == "/color") {
+        if (!colors.empty()) colors.pop_back();
+        return true;
+    }
+    return false;
+}
+
+std::vector<Glyph> Layout(std::string_view text, bool richText) {
+    std::vector<Glyph> glyphs;
+    std::vector<Color32> colors;
+    int line = 0;
+    int column = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (richText && text[i] == '<') {
+            const std::size_t close = text.find('>', i + 1);
+            if (close != std::string_view::npos && ApplyTag(text.substr(i + 1, close - i - 1), colors)) {
+                i = close + 1;
+                continue;
+            }
+        }
+        const char32_t cp = NextCodePoint(text, i);
+        if (cp == U'\n') {
+            ++line;
+            column = 0;
+        } else if (cp == U' ' || cp == U'\t') {
+            ++column;
+        } else if (cp == U'\r') {
+            // CRLF line ends break once, on the LF.
+        } else {
+            Glyph g;
+            g.line = line;
+            g.column = column++;
+            if (!colors.empty()) g.color = colors.back();
+            glyphs.push_back(g);
+        }
+    }
+    return glyphs;
+}
+
+}  // namespace
+
+void Text::SetText(std::string text) {
+    if (text_ == text) return;
+    text_ = std::move(text);
+    SetVerticesDirty();
+}
+
+void Text::SetSupportRichText(bool support) {
+    if (supportRichText_ == support) return;
+    supportRichText_ = support;
+    SetVerticesDirty();
+}
+
+void Text::SetFontSize(int size) {
+    size = std::max(0, size);
+    if (fontSize_ == size) return;
+    fontSize_ = size;
+    SetVerticesDirty();
+}
+
+int Text::VisibleCharacterCount() const { return static_cast<int>(Layout(text_, supportRichText_).size()); }
+
+void Text::OnPopulateMesh(std::vector<UIVertex>& vertices) {
+    const std::vector<Glyph> glyphs = Layout(text_, supportRichText_);
+    const Rect r = rect();
+    const float cellHeight = static_cast<float>(fontSize_);
+    const float cellWidth = cellHeight * kCellWidthPerFontSize;
+    const Color32 own = ToColor32(color());
+    const glm::vec2 uvs[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+    vertices.reserve(glyphs.size() * 4);
+    for (const Glyph& g : glyphs) {
+        const float left = r.xMin() + static_cast<float>(g.column) * cellWidth;
+        const float top = r.yMax() - static_cast<float>(g.line) * cellHeight;
+        const float right = left + cellWidth;
+        const float bottom = top - cellHeight;
+        const glm::vec2 corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+        AddQuad(vertices, corners, uvs, g.color.value_or(own));
+    }
+}
+
+}  // namespace engine

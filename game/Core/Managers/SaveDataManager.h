@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Core/Managers/BaseManager.h"
+#include "engine/Object.h"
+
+// Owns the player's progress: the level reached in each mode and the found
+// secrets. Callers change `saveData` in place and then call Save.
+class SaveDataManager : public BaseManager {
+public:
+    struct SaveData {
+        struct EasterEggs {
+            bool Grumbo = false;
+            bool Quibbet = false;
+            bool Drossa = false;
+        };
+        std::int32_t SavedLevelNormal = 1;
+        std::int32_t SavedLevelHard = 1;
+        EasterEggs easterEggs;
+
+        std::string ToJson() const;
+        // Throws when the text is not a progress record.
+        static SaveData FromJson(const std::string& jsonString);
+    };
+
+    static engine::Ref<SaveDataManager> Instance() { return instance_; }
+
+    SaveData saveData;
+
+    void Initialize() override;
+    void Save();
+
+private:
+    void SetUp();
+    static bool DevDetail();
+
+    static inline engine::Ref<SaveDataManager> instance_;
+};

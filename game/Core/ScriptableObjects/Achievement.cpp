@@ -1,0 +1,99 @@
+#include "Core/ScriptableObjects/Achievement.h"
+
+#include <stdexcept>
+
+#include "engine/Localization.h"
+#include "engine/UI/Sprite.h"
+
+namespace {
+
+bool SpanishSelected() {
+    const engine::Locale* locale = engine::LocalizationSettings::SelectedLocale();
+    return locale && locale->code == "es";
+}
+
+}  // namespace
+
+std::string Achievement::AchievementTitle::Get() const { return SpanishSelected() ? spanish : english; }
+std::string Achievement::AchievementDescription::Get() const { return SpanishSelected() ? spanish : english; }
+
+const char* ToString(Achievement::Status status) {
+    switch (status) {
+        case Achievement::Status::Locked: return "Locked";
+        case Achievement::Status::Hidden: return "Hidden";
+        case Achievement::Status::HiddenWithDescription: return "HiddenWithDescription";
+        case Achievement::Status::Completed: return "Completed";
+    }
+    return "Unknown";
+}
+
+const char* ToString(Achievement::Rarity rarity) {
+    switch (rarity) {
+        case Achievement::Rarity::Common: return "Common";
+        case Achievement::Rarity::UnCommon: return "UnCommon";
+        case Achievement::Rarity::Rare: return "Rare";
+        case Achievement::Rarity::Legendary: return "Legendary";
+    }
+    return "Unknown";
+}
+
+std::string Achievement::ToString() const {
+    const std::string name = GetTitle();
+    std::string s = "Achievement (" + name + "){\n";
+    s += "\tID: " + id + "\n";
+    s += "\tOrder: " + std::to_string(order) + "\n";
+    s += "\tName: " + name + "\n";
+    s += "\tDescription: " + GetDescription() + "\n";
+    s += std::string("\tRarity: ") + ::ToString(rarity) + "\n";
+    s += std::string("\tStatus: ") + ::ToString(status) + "\n";
+    s += "}";
+    return s;
+}
+
+std::string Achievement::ToJsonArray(const std::vector<std::shared_ptr<Achievement>>& achievements) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const auto& a : achievements) {
+        const AchievementSerializationData data(a->id, a->status);
+        nlohmann::ordered_json entry;
+        entry["id"] = data.id;
+        entry["status"] = static_cast<std::int32_t>(data.status);
+        array.push_back(std::move(entry));
+    }
+    return array.dump();
+}
+
+std::optional<std::vector<Achievement>> Achievement::FromJsonArray(const std::optional<std::string>& jsonArray) {
+    if (!jsonArray || jsonArray->empty() || *jsonArray == "[]") return std::nullopt;
+    const auto parsed = nlohmann::json::parse(*jsonArray);
+    if (!parsed.is_array()) throw std::runtime_error("the stored achievements are not a JSON array");
+    std::vector<Achievement> carriers;
+    for (const auto& entry : parsed) {
+        if (!entry.is_object()) throw std::runtime_error("a stored achievement is not an object");
+        // Bare carriers: only compared with the catalogue, never shown.
+        Achievement a;
+        a.id = entry.at("id").get<std::string>();
+        a.status = static_cast<Status>(entry.at("status").get<std::int32_t>());
+        carriers.push_back(std::move(a));
+    }
+    return carriers;
+}
+
+Achievement Achievement::FromAsset(const nlohmann::ordered_json& asset) {
+    Achievement a;
+    a.id = asset.at("id").get<std::string>();
+    if (a.id.empty()) throw std::runtime_error("an achievement asset has an empty id");
+    a.order = asset.value("order", 0);
+    if (asset.contains("title")) {
+        a.title.english = asset["title"].value("english", "");
+        a.title.spanish = asset["title"].value("spanish", "");
+    }
+    if (asset.contains("description")) {
+        a.description.english = asset["description"].value("english", "");
+        a.description.spanish = asset["description"].value("spanish", "");
+    }
+    a.rarity = static_cast<Rarity>(asset.value("rarity", 0));
+    a.status = static_cast<Status>(asset.value("status", 0));
+    a.isOnGooglePlay = asset.value("isOnGooglePlay", false);
+    if (asset.contains("image") && asset["image"].is_string()) a.image = engine::Sprite::Load(asset["image"].get<std::string>());
+    return a;
+}

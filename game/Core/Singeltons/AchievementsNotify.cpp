@@ -1,0 +1,70 @@
+#include "Core/Singeltons/AchievementsNotify.h"
+
+#include "engine/Operations.h"
+#include "engine/UI/Color.h"
+#include "engine/UI/Graphic.h"
+
+AchievementsNotify::AchievementsNotify() {
+    // Here rather than in a static initialiser, which the linker may drop
+    // from the game's library; the show clip's event reaches Next by name.
+    static const bool registered =
+        (engine::RegisterOperation<AchievementsNotify>("Next", &AchievementsNotify::Next), true);
+    (void)registered;
+}
+
+void AchievementsNotify::Initialize() {
+    if (!instance_) instance_ = this;
+}
+
+void AchievementsNotify::Notify(const Achievement& achievement) {
+    notifyItems.push_back({achievement.GetTitle(), achievement.GetDescription(), achievement.GetRarity(),
+                           achievement.GetImage()});
+    OnAddNotyItem();
+}
+
+void AchievementsNotify::Next() { waitting = false; }
+
+void AchievementsNotify::OnAddNotyItem() {
+    // A running queue picks the new entry up by itself.
+    if (!notifyItems.empty() && !active) StartCoroutine(ShowNotyItems());
+}
+
+engine::Routine AchievementsNotify::ShowNotyItems() {
+    active = true;
+    waitting = false;
+    while (!notifyItems.empty()) {
+        // Entries queued while this batch shows wait for the next one, so the
+        // batch's order is never disturbed.
+        const std::vector<NotifyItem> batch = notifyItems;
+        for (const NotifyItem& item : batch) {
+            waitting = true;
+            ShowNotify(item);
+            while (waitting) co_await engine::NextFrame{};
+            // Only appends happen meanwhile, so the shown entry is the oldest.
+            if (!notifyItems.empty()) notifyItems.erase(notifyItems.begin());
+        }
+    }
+    if (imageAniamtor && imageAniamtor->isActiveAndEnabled()) imageAniamtor->SetBool("isSpecial", false);
+    active = false;
+}
+
+void AchievementsNotify::ShowNotify(const NotifyItem& notifyItem) {
+    anim->Stop();
+    trophyData = TrophyUtils::ReturnDataByRarity(notifyItem.rarity);
+
+    image->SetSprite(notifyItem.image);
+    if (!image->sprite()) image->SetSprite(missingImage);
+
+    title->SetText(notifyItem.title);
+    description->SetText(notifyItem.description);
+
+    gradient->m_color1 = engine::ToColor(trophyData.color1);
+    gradient->m_color2 = engine::ToColor(trophyData.color2);
+    // The gradient only tints at a mesh rebuild; without one the entry would
+    // show the previous entry's colours.
+    if (engine::Graphic* graphic = gradient->graphic()) graphic->SetVerticesDirty();
+
+    if (imageAniamtor && imageAniamtor->isActiveAndEnabled()) imageAniamtor->SetBool("isSpecial", trophyData.isSpecial);
+
+    anim->Play();
+}

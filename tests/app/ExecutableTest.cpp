@@ -1,0 +1,135 @@
+// Runs the real executable, as a player or a script would.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TestEngine.h"
+
+namespace {
+
+struct GameRun {
+    int code = -1;
+    std::string err;
+};
+
+GameRun RunGame(const std::string& env, const std::string& args) {
+    const std::string cmd = "env " + env + " " + GLOAMWICK_BINARY + " " + args + " 2>&1 >/dev/null";
+    GameRun r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), pipe)) r.err += buf.data();
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+    return n;
+}
+
+nlohmann::json Prefs(const std::filesystem::path& dir) {
+    std::ifstream in(dir / "prefs.json");
+    return nlohmann::json::parse(in);
+}
+
+constexpr const char* kEnglish = "LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8";
+constexpr const char* kSpanish = "LC_ALL= LC_MESSAGES= LANG=es_ES.UTF-8";
+
+TEST(ExecutableTest, FirstRunStoresSettingsAndSecondRunOnlyLoadsThem) {
+    engine::testing::TempDir dir;
+    const std::string args = "--headless --seconds 2 --data-dir " + dir.path().string();
+    const GameRun first = RunGame(kEnglish, args);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(Prefs(dir.path())["Settings"]["string"],
+              R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":0,"sound3D":true})");
+    EXPECT_EQ(Occurrences(first.err, "Warning: No hay configuracion guardada, aplicando valores por defecto\n"), 1)
+        << first.err;
+    EXPECT_EQ(Occurrences(first.err, "Log: Configuracion guardada\n"), 1) << first.err;
+
+    const GameRun second = RunGame(kEnglish, args);
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(Occurrences(second.err, "Log: Configuracion cargada\n"), 1) << second.err;
+    EXPECT_EQ(Occurrences(second.err, "Configuracion guardada"), 0) << second.err;
+}
+
+TEST(ExecutableTest, SpanishSystemLanguageIsStoredAsSpanish) {
+    engine::testing::TempDir dir;
+    const GameRun run = RunGame(kSpanish, "--headless --seconds 1 --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Prefs(dir.path())["Settings"]["string"],
+              R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":1,"sound3D":true})");
+}
+
+TEST(ExecutableTest, VerboseTracesSceneLoadsWithGameTime) {
+    engine::testing::TempDir dir;
+    const GameRun run = RunGame(kEnglish, "--headless --verbose --seconds 1 --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("engine: 0.000 scene loaded: Pre Load\n"), std::string::npos) << run.err;
+}
+
+TEST(ExecutableTest, CommandLineErrorsAndInformation) {
+    EXPECT_EQ(RunGame("", "--no-such-option").code, 2);
+    EXPECT_EQ(RunGame("", "--fps 0").code, 2);
+    EXPECT_EQ(RunGame("", "--seconds").code, 2);
+    EXPECT_EQ(RunGame("", "--help").code, 0);
+    EXPECT_EQ(RunGame("", "--version").code, 0);
+}
+
+TEST(ExecutableTest, UnknownSceneIsLoggedAndTheGameRunsOn) {
+    engine::testing::TempDir dir;
+    const GameRun run = RunGame(kEnglish, "--headless --seconds 1 --scene Nowhere --data-dir " + dir.path().string());
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.err.find("Error: Scene 'Nowhere'"), std::string::npos) << run.err;
+}
+
+TEST(ExecutableTest, DamagedPreferenceFileIsMovedAsideAndTheGameStarts) {
+    engine::testing::TempDir dir;
+    {
+        std::ofstream out(dir.path() / "prefs.json");
+        out << "{ this is not json";
+    }
+    const GameRun run = RunGame(kEnglish, "--headless --seconds 1 --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    int damaged = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        damaged += entry.path().filename().string().rfind("prefs.json.damaged-", 0) == 0;
+    EXPECT_EQ(damaged, 1);
+    EXPECT_TRUE(Prefs(dir.path()).contains("Settings"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExecutableTest, ProgressIsStoredOnFirstRunAndTheOlderLevelKeyIsMigrated) {
+    engine::testing::TempDir fresh;
+    const GameRun first = RunGame(kEnglish, "--headless --seconds 2 --data-dir " + fresh.path().string());
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(Prefs(fresh.path())["SaveData"]["string"],
+              R"({"SavedLevelNormal":1,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})");
+    EXPECT_EQ(Occurrences(first.err, "Warning: No se encontraron datos guardados. Se han establecido valores predeterminados.\n"), 1);
+    EXPECT_EQ(Occurrences(first.err, "Log: Datos guardados\n"), 1);
+    EXPECT_FALSE(Prefs(fresh.path()).contains("Achievements")) << "nothing unlocked, nothing stored";
+
+    engine::testing::TempDir legacy;
+    std::ofstream(legacy.path() / "prefs.json") << R"({"SavedLevel": {"int": 3}})";
+    const GameRun migrated = RunGame(kEnglish, "--headless --seconds 2 --data-dir " + legacy.path().string());
+    ASSERT_EQ(migrated.code, 0) << migrated.err;
+    const auto prefs = Prefs(legacy.path());
+    EXPECT_FALSE(prefs.contains("SavedLevel"));
+    EXPECT_EQ(prefs["SaveData"]["string"],
+              R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})");
+    EXPECT_EQ(Occurrences(migrated.err, "Log: Se ha detectado un guardado con formato antiguo, este se ha convertido al nuevo formato.\n"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Core/Managers/SaveDataManager.h"
+#include "Core/Managers/SingeltonsManager.h"
+#include "Scenes/Scenes.h"
+#include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
+#include "support/TestEngine.h"
+
+using namespace engine;
+using engine::testing::TestEngine;
+
+namespace {
+
+constexpr const char* kDefaults =
+    R"({"SavedLevelNormal":1,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})";
+constexpr const char* kNoData = "No se encontraron datos guardados. Se han establecido valores predeterminados.";
+constexpr const char* kLegacy = "Se ha detectado un guardado con formato antiguo, este se ha convertido al nuevo formato.";
+
+std::string Record(int normal) {
+    return R"({"SavedLevelNormal":)" + std::to_string(normal) +
+           R"(,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})";
+}
+
+class SaveDataManagerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Gloamwick::Scenes::RegisterAll(); }
+    void Boot() {
+        t.engine().LoadFirstScene("Pre Load");
+        t.Step();
+    }
+    SaveDataManager& manager() { return *SaveDataManager::Instance(); }
+    TestEngine t;
+};
+
+TEST_F(SaveDataManagerTest, EmptyStoreStoresTheDefaultsOnce) {
+    Boot();
+    EXPECT_EQ(PlayerPrefs::GetString("SaveData"), kDefaults);
+    EXPECT_EQ(t.log().Count(kNoData, LogType::Warning), 1);
+    EXPECT_EQ(t.log().Count("Datos guardados", LogType::Log), 1);
+    PreferenceStore disk(t.dataDir());
+    disk.Load();
+    EXPECT_EQ(disk.GetString("SaveData"), kDefaults) << "the save flushes the store";
+}
+
+struct LegacyCase {
+    const char* name;
+    const char* stored;  // nullptr: no SaveData key
+    int legacy;
+    int expectedNormal;
+    bool expectSave;
+};
+
+class LegacyMigrationTest : public SaveDataManagerTest, public ::testing::WithParamInterface<LegacyCase> {};
+
+TEST_P(LegacyMigrationTest, OlderLevelKeyIsMovedOverOnceAndDeleted) {
+    const LegacyCase c = GetParam();
+    if (c.stored) PlayerPrefs::SetString("SaveData", c.stored);
+    PlayerPrefs::SetInt("SavedLevel", c.legacy);
+    Boot();
+    EXPECT_EQ(t.log().Count(kLegacy, LogType::Log), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("SavedLevel"));
+    EXPECT_EQ(manager().saveData.SavedLevelNormal, c.expectedNormal);
+    EXPECT_EQ(PlayerPrefs::GetString("SaveData"), Record(c.expectedNormal));
+    EXPECT_EQ(t.log().Count("Datos guardados"), c.expectSave ? 1 : 0);
+    EXPECT_EQ(t.log().Count(kNoData), c.stored ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Legacy, LegacyMigrationTest,
+                         ::testing::Values(LegacyCase{"NoRecord", nullptr, 3, 3, true},
+                                           LegacyCase{"LowerThanStored", "{\"SavedLevelNormal\":3,\"SavedLevelHard\":1,"
+                                                                         "\"easterEggs\":{\"Grumbo\":false,\"Quibbet\":"
+                                                                         "false,\"Drossa\":false}}",
+                                                      2, 2, true},
+                                           LegacyCase{"EqualToStored", "{\"SavedLevelNormal\":2,\"SavedLevelHard\":1,"
+                                                                       "\"easterEggs\":{\"Grumbo\":false,\"Quibbet\":"
+                                                                       "false,\"Drossa\":false}}",
+                                                      2, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveDataManagerTest, StoredRecordIsLoadedAndNotWrittenBack) {
+    PlayerPrefs::SetString("SaveData",
+                           R"({"SavedLevelNormal":3,"SavedLevelHard":2,"easterEggs":{"Grumbo":true,"Quibbet":false,"Drossa":true}})");
+    Boot();
+    EXPECT_EQ(t.log().Count("Datos cargados", LogType::Log), 1);
+    EXPECT_EQ(t.log().Count("Datos guardados"), 0);
+    const auto& d = manager().saveData;
+    EXPECT_EQ(d.SavedLevelNormal, 3);
+    EXPECT_EQ(d.SavedLevelHard, 2);
+    EXPECT_TRUE(d.easterEggs.Grumbo);
+    EXPECT_FALSE(d.easterEggs.Quibbet);
+    EXPECT_TRUE(d.easterEggs.Drossa);
+}
+
+TEST_F(SaveDataManagerTest, SaveWritesOnlyWhenTheTextChanged) {
+    Boot();
+    t.log().Clear();
+    manager().Save();
+    EXPECT_EQ(t.log().Count("Datos guardados"), 0);
+    manager().saveData.easterEggs.Quibbet = true;
+    manager().Save();
+    manager().Save();
+    EXPECT_EQ(t.log().Count("Datos guardados"), 1);
+    EXPECT_NE(PlayerPrefs::GetString("SaveData").find("\"Quibbet\":true"), std::string::npos);
+}
+
+TEST_F(SaveDataManagerTest, DamagedRecordFallsBackToDefaultsAndIsKeptUntilARealSave) {
+    PlayerPrefs::SetString("SaveData", "{\"SavedLevelNormal\":\"three\"");
+    Boot();
+    EXPECT_TRUE(FindObjectOfType<SingeltonsManager>()->isInitialized());
+    EXPECT_EQ(t.log().Count(kNoData, LogType::Warning), 1);
+    EXPECT_EQ(manager().saveData.SavedLevelNormal, 1);
+    EXPECT_EQ(PlayerPrefs::GetString("SaveData"), "{\"SavedLevelNormal\":\"three\"") << "not overwritten at start";
+    manager().saveData.SavedLevelNormal = 2;
+    manager().Save();
+    EXPECT_EQ(PlayerPrefs::GetString("SaveData"), Record(2));
+}
+
+TEST_F(SaveDataManagerTest, RepeatedInitializeReloadsFromTheStore) {
+    Boot();
+    PlayerPrefs::DeleteAll();
+    manager().saveData.SavedLevelNormal = 3;
+    manager().Initialize();
+    EXPECT_EQ(manager().saveData.SavedLevelNormal, 1);
+    EXPECT_EQ(PlayerPrefs::GetString("SaveData"), kDefaults);
+}
+
+TEST(SaveDataRecordTest, RoundTripsAndKeepsDefaultsForMissingFields) {
+    SaveDataManager::SaveData d;
+    d.SavedLevelNormal = 3;
+    d.easterEggs.Drossa = true;
+    EXPECT_EQ(SaveDataManager::SaveData::FromJson(d.ToJson()).ToJson(), d.ToJson());
+    EXPECT_EQ(SaveDataManager::SaveData::FromJson("{\"SavedLevelNormal\":2}").ToJson(), Record(2));
+    EXPECT_THROW(SaveDataManager::SaveData::FromJson("[]"), std::exception);
+}
+
+}  // namespace
