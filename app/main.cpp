@@ -5,11 +5,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "ScriptedInput.h"
 #include "Scenes/Scenes.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -31,6 +33,7 @@ struct Options {
     std::filesystem::path dataDir;
     std::optional<std::string> scene;
     std::optional<unsigned> seed;
+    std::filesystem::path input;
     bool verbose = false;
 };
 
@@ -43,6 +46,7 @@ void PrintHelp() {
                  "                    (default $XDG_DATA_HOME/gloamwick, else ~/.local/share/gloamwick)\n"
                  "  --scene NAME      bring up the start-up services, then go straight to NAME\n"
                  "  --seed N          seed of the random generator\n"
+                 "  --input FILE      scripted input: lines of \"<seconds> <action>\"\n"
                  "  --verbose         engine trace lines on stderr\n"
                  "  --help            this text\n"
                  "  --version         the game's version\n";
@@ -77,7 +81,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                 o.headless = true;
             } else if (a == "--verbose") {
                 o.verbose = true;
-            } else if (a == "--seconds" || a == "--fps" || a == "--data-dir" || a == "--scene" || a == "--seed") {
+            } else if (a == "--seconds" || a == "--fps" || a == "--data-dir" || a == "--scene" || a == "--seed" ||
+                       a == "--input") {
                 auto v = need(i, a);
                 if (!v) return 2;
                 if (a == "--seconds") {
@@ -90,6 +95,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                     o.dataDir = *v;
                 } else if (a == "--scene") {
                     o.scene = *v;
+                } else if (a == "--input") {
+                    o.input = *v;
                 } else {
                     o.seed = static_cast<unsigned>(std::stoul(*v));
                 }
@@ -112,6 +119,23 @@ int main(int argc, char** argv) {
     Options options;
     if (auto code = Parse(argc, argv, options)) return *code;
 
+    std::optional<gloamwick_app::ScriptedInput> script;
+    if (!options.input.empty()) {
+        std::ifstream in(options.input);
+        if (!in) {
+            std::cerr << "gloamwick: cannot read the input file " << options.input << "\n";
+            return 2;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        auto actions = gloamwick_app::ParseScript(text, error);
+        if (!actions) {
+            std::cerr << "gloamwick: " << options.input.string() << ": " << error << "\n";
+            return 2;
+        }
+        script.emplace(std::move(*actions));
+    }
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     engine::Debug::SetVerbose(options.verbose);
@@ -119,6 +143,7 @@ int main(int argc, char** argv) {
     Gloamwick::Scenes::RegisterAll();
     engine::Engine engine({options.dataDir});
     if (options.seed) engine::Random::InitState(*options.seed);
+    if (options.headless) engine::Application::SetOpenUrlMode(engine::Application::OpenUrlMode::Log);
 
     if (!options.headless)
         engine::Debug::Log("No window front end yet: the game runs on the real clock and shows only its log");
@@ -143,6 +168,7 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!timeUp() && !engine::Application::IsQuitRequested() && !g_interrupted) {
+        if (script) script->BeforeFrame();
         if (options.headless) {
             engine.Step(1.0 / frameRate());
         } else {

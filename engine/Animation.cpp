@@ -26,7 +26,8 @@ void Animation::AddClip(const std::string& name, float lengthSeconds, bool loop)
     if (clip.empty()) clip = name;
 }
 
-void Animation::AddEvent(const std::string& clipName, float timeSeconds, const std::string& operationName) {
+void Animation::AddEvent(const std::string& clipName, float timeSeconds, const std::string& operationName,
+                         std::optional<std::string> argument) {
     const int c = ClipIndex(clipName);
     if (c < 0) {
         Debug::LogWarning("Animation event " + operationName + ": clip '" + clipName + "' could not be found");
@@ -38,7 +39,7 @@ void Animation::AddEvent(const std::string& clipName, float timeSeconds, const s
                           " s lies outside clip '" + clipName + "'");
         return;
     }
-    target.events.push_back({timeSeconds, operationName});
+    target.events.push_back({timeSeconds, operationName, std::move(argument)});
 }
 
 bool Animation::Play() { return Play(clip); }
@@ -95,8 +96,8 @@ void Animation::Update() {
     const std::vector<detail::ClipEvent> events = clips_[static_cast<std::size_t>(current_)].events;
     const unsigned generation = generation_;
     const Ref<Animation> self(this);
-    clock_.Advance(Time::deltaTime(), events, [&](const std::string& op) {
-        InvokeOnObject(gameObject(), op);
+    clock_.Advance(Time::deltaTime(), events, [&](const detail::ClipEvent& event) {
+        InvokeOnObject(gameObject(), event.operation, event.argument ? &*event.argument : nullptr);
         return self && generation_ == generation;
     });
 }

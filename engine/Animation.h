@@ -3,6 +3,7 @@
 // with animation events that call the object's operations by name
 // (engine/Operations.h), as the animator's do.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ public:
     void AddClip(const std::string& name, float lengthSeconds, bool loop = false);
     // An event at 0..length seconds of the clip; outside that range, or on an
     // unknown clip, a warning and nothing is added.
-    void AddEvent(const std::string& clipName, float timeSeconds, const std::string& operationName);
+    void AddEvent(const std::string& clipName, float timeSeconds, const std::string& operationName,
+                  std::optional<std::string> argument = std::nullopt);
 
     // From the clip's start, even when it is playing already; the clock
     // starts with the next frame's update. False (with a warning) when there

@@ -64,7 +64,8 @@ void Animator::AddState(const std::string& name, float lengthSeconds, bool loop)
     if (current_ < 0) Enter(0, 0.0f);
 }
 
-void Animator::AddEvent(const std::string& stateName, float timeSeconds, const std::string& operationName) {
+void Animator::AddEvent(const std::string& stateName, float timeSeconds, const std::string& operationName,
+                         std::optional<std::string> argument) {
     const int s = StateIndex(stateName);
     if (s < 0) {
         Debug::LogWarning("Animator event " + operationName + ": state '" + stateName + "' could not be found");
@@ -76,7 +77,7 @@ void Animator::AddEvent(const std::string& stateName, float timeSeconds, const s
                           " s lies outside the clip of state '" + stateName + "'");
         return;
     }
-    state.events.push_back({timeSeconds, operationName});
+    state.events.push_back({timeSeconds, operationName, std::move(argument)});
 }
 
 void Animator::SetStateSpeedParameter(const std::string& stateName, const std::string& floatParameter) {
@@ -258,8 +259,8 @@ void Animator::Update() {
     const std::vector<detail::ClipEvent> events = state.events;
     const unsigned generation = generation_;
     const Ref<Animator> self(this);
-    clock_.Advance(static_cast<double>(Time::deltaTime()) * rate, events, [&](const std::string& op) {
-        InvokeOnObject(gameObject(), op);
+    clock_.Advance(static_cast<double>(Time::deltaTime()) * rate, events, [&](const detail::ClipEvent& event) {
+        InvokeOnObject(gameObject(), event.operation, event.argument ? &*event.argument : nullptr);
         return self && generation_ == generation;
     });
     if (!self || generation_ != generation) return;

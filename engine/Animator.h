@@ -5,6 +5,7 @@
 // values) for tests to read and a front end to draw; the events call the
 // object's operations by name (engine/Operations.h).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ public:
     void AddState(const std::string& name, float lengthSeconds, bool loop = false);
     // An event at 0..length seconds of the state's clip; outside that range, or
     // on an unknown state, a warning and nothing is added.
-    void AddEvent(const std::string& stateName, float timeSeconds, const std::string& operationName);
+    void AddEvent(const std::string& stateName, float timeSeconds, const std::string& operationName,
+                  std::optional<std::string> argument = std::nullopt);
     // The state's rate is further multiplied by this float parameter.
     void SetStateSpeedParameter(const std::string& stateName, const std::string& floatParameter);
     // Checked once per frame after the clip moved on, in the order added, the

@@ -34,6 +34,26 @@ public:
     // listener that throws is logged and the others still run.
     static void RaiseLowMemory();
 
+    // Opens an absolute http or https address (with a host, without
+    // whitespace, control or non-ASCII characters) in the system's browser
+    // through the system's opener, started without a shell and not waited
+    // for. Anything else is refused with an error. True when the address was
+    // handed on; the address is passed exactly as given.
+    static bool OpenURL(const std::string& url);
+
+    // Launch starts the opener; Log only writes the address to the log, for
+    // runs without a window, where nobody would see a browser.
+    enum class OpenUrlMode { Launch, Log };
+    static void SetOpenUrlMode(OpenUrlMode mode);
+    static OpenUrlMode openUrlMode();
+    // Program looked up on PATH and given the address as its only argument;
+    // "xdg-open" unless changed.
+    static void SetUrlOpenerProgram(std::string program);
+    // When set, accepted addresses go here instead of to the mode.
+    static void SetUrlOpenerForTesting(std::function<void(const std::string&)> opener);
+    // Blocks until every opener started so far has exited.
+    static void WaitForUrlOpeners();
+
     static void Reset();
 };
 

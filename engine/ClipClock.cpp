@@ -27,7 +27,7 @@ double ClipClock::normalized() const {
 }
 
 void ClipClock::Advance(double seconds, const std::vector<ClipEvent>& events,
-                        const std::function<bool(const std::string&)>& fire) {
+                        const std::function<bool(const ClipEvent&)>& fire) {
     if (!running_ || ended_ || !(seconds > 0.0)) return;
     const double from = time_;
     const bool inclusive = fresh_;
@@ -60,7 +60,7 @@ void ClipClock::Advance(double seconds, const std::vector<ClipEvent>& events,
     }
     std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
     for (const Due& d : due)
-        if (!fire(events[d.index].operation)) return;
+        if (!fire(events[d.index])) return;
 }
 
 }  // namespace engine::detail

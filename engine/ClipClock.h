@@ -3,6 +3,7 @@
 // through one clip, its end or its loops, and the animation events it passes.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace engine::detail {
 struct ClipEvent {
     float time;  // seconds into the clip
     std::string operation;
+    // The string the event hands its operation; only for operations that take one.
+    std::optional<std::string> argument;
 };
 
 class ClipClock {
@@ -27,7 +30,7 @@ public:
     // start time itself, so an event at the start fires then. When `fire`
     // returns false the rest are dropped: the owner was replayed or destroyed.
     void Advance(double seconds, const std::vector<ClipEvent>& events,
-                 const std::function<bool(const std::string&)>& fire);
+                 const std::function<bool(const ClipEvent&)>& fire);
 
     bool running() const { return running_; }
     // Running and not past the end of a clip that does not loop.

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/Debug.h"
+#include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/StateHolders.h"
 #include "engine/Time.h"
@@ -681,6 +682,7 @@ void Engine::Step(double dt) {
     stage_ = FrameStage::Start;
     RunStarts();
     stage_ = FrameStage::Input;
+    Input::Sample();
     if (sampleInput) sampleInput();
     stage_ = FrameStage::Update;
     RunUpdates(false);

@@ -38,7 +38,7 @@ std::optional<Entry> Resolve(const Component* target, const std::string& name) {
     const Entry* chosen = nullptr;
     for (const Entry& e : found->second) {
         if (e.type == exact) return e;
-        if (!chosen && e.call(mutableTarget, false)) chosen = &e;
+        if (!chosen && e.call(mutableTarget, false, nullptr)) chosen = &e;
     }
     if (!chosen) return std::nullopt;
     return *chosen;
@@ -79,14 +79,14 @@ bool InvokeOperation(Component* target, const std::string& name) {
         return false;
     }
     try {
-        entry->call(target, true);
+        entry->call(target, true, nullptr);
     } catch (...) {
         LogCurrentException(entry->where);
     }
     return true;
 }
 
-int InvokeOnObject(GameObject* object, const std::string& name) {
+int InvokeOnObject(GameObject* object, const std::string& name, const std::string* argument) {
     if (!object || !object->IsAlive()) {
         Debug::LogWarning("The object of operation " + name + " is missing or destroyed");
         return 0;
@@ -102,7 +102,7 @@ int InvokeOnObject(GameObject* object, const std::string& name) {
         if (!entry) continue;
         ++called;
         try {
-            entry->call(c, true);
+            entry->call(c, true, argument);
         } catch (...) {
             LogCurrentException(entry->where);
         }

@@ -18,8 +18,9 @@
 namespace engine {
 
 namespace detail {
-// Tells whether `target` is a T and, when `run` is set, calls the operation.
-using OperationCall = std::function<bool(Component* target, bool run)>;
+// Tells whether `target` is a T and, when `run` is set, calls the operation
+// (with `argument` for an operation that takes a string).
+using OperationCall = std::function<bool(Component* target, bool run, const std::string* argument)>;
 void AddOperation(std::type_index type, const std::type_info& info, const std::string& name, OperationCall call);
 }  // namespace detail
 
@@ -28,12 +29,27 @@ void AddOperation(std::type_index type, const std::type_info& info, const std::s
 template <class T>
 void RegisterOperation(const std::string& name, void (T::*op)()) {
     static_assert(std::is_base_of_v<Component, T>, "operations belong to components");
-    detail::AddOperation(std::type_index(typeid(T)), typeid(T), name, [op](Component* target, bool run) {
-        T* t = dynamic_cast<T*>(target);
-        if (!t) return false;
-        if (run) (t->*op)();
-        return true;
-    });
+    detail::AddOperation(std::type_index(typeid(T)), typeid(T), name,
+                         [op](Component* target, bool run, const std::string*) {
+                             T* t = dynamic_cast<T*>(target);
+                             if (!t) return false;
+                             if (run) (t->*op)();
+                             return true;
+                         });
+}
+
+// An operation that takes one string, as animation events can pass; called
+// without one it gets the empty string.
+template <class T>
+void RegisterOperation(const std::string& name, void (T::*op)(const std::string&)) {
+    static_assert(std::is_base_of_v<Component, T>, "operations belong to components");
+    detail::AddOperation(std::type_index(typeid(T)), typeid(T), name,
+                         [op](Component* target, bool run, const std::string* argument) {
+                             T* t = dynamic_cast<T*>(target);
+                             if (!t) return false;
+                             if (run) (t->*op)(argument ? *argument : std::string());
+                             return true;
+                         });
 }
 
 // True when the target's class (or a base of it) registered the operation.
@@ -50,6 +66,6 @@ bool InvokeOperation(Component* target, const std::string& name);
 // Calls the operation on every alive component of the object that has it, in
 // component order, as an animation event does; returns how many were called.
 // A warning is logged when none has it.
-int InvokeOnObject(GameObject* object, const std::string& name);
+int InvokeOnObject(GameObject* object, const std::string& name, const std::string* argument = nullptr);
 
 }  // namespace engine

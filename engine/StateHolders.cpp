@@ -1,9 +1,14 @@
 #include "engine/StateHolders.h"
 
 #include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Audio/AudioMixer.h"
+#include "engine/GC.h"
 #include "engine/Localization.h"
 #include "engine/QualitySettings.h"
 #include "engine/Random.h"
+#include "engine/Rendering/Renderer.h"
+#include "engine/Rendering/Shader.h"
 #include "engine/Resources.h"
 
 namespace engine {
@@ -16,6 +21,11 @@ void ResetStateHolders() {
     Application::Reset();
     DebugManager::Reset();
     GL::Reset();
+    DynamicGI::Reset();
+    Shader::Reset();
+    Input::Reset();
+    AudioMixer::Reset();
+    GC::Reset();
 }
 
 }  // namespace engine

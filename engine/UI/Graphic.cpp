@@ -5,6 +5,7 @@
 
 #include "engine/Debug.h"
 #include "engine/UI/BaseMeshEffect.h"
+#include "engine/UI/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -31,20 +32,30 @@ void Graphic::SetColor(const Color& color) {
     SetVerticesDirty();
 }
 
+glm::vec2 Graphic::size() const {
+    const RectTransform* rt = gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
+    return rt ? rt->size() : RectTransform::kDefaultSize;
+}
+
+glm::vec2 Graphic::pivot() const {
+    const RectTransform* rt = gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
+    return rt ? rt->pivot() : RectTransform::kDefaultPivot;
+}
+
+// The rect transform marks this graphic dirty when the value changes.
 void Graphic::SetSize(float width, float height) {
-    if (width_ == width && height_ == height) return;
-    width_ = width;
-    height_ = height;
-    SetVerticesDirty();
+    if (RectTransform* rt = RectTransform::Of(gameObject())) rt->SetSize(width, height);
 }
 
 void Graphic::SetPivot(glm::vec2 pivot) {
-    if (pivot_ == pivot) return;
-    pivot_ = pivot;
-    SetVerticesDirty();
+    if (RectTransform* rt = RectTransform::Of(gameObject())) rt->SetPivot(pivot);
 }
 
-Rect Graphic::rect() const { return {-pivot_.x * width_, -pivot_.y * height_, width_, height_}; }
+Rect Graphic::rect() const {
+    const glm::vec2 s = size();
+    const glm::vec2 p = pivot();
+    return {-p.x * s.x, -p.y * s.y, s.x, s.y};
+}
 
 void Graphic::SetVerticesDirty() {
     dirty_ = true;

@@ -20,11 +20,12 @@ public:
     const Color& color() const { return color_; }
     void SetColor(const Color& color);
 
-    // The rectangle the graphic fills; in the game this is its rect transform.
-    float width() const { return width_; }
-    float height() const { return height_; }
-    glm::vec2 size() const { return {width_, height_}; }
-    glm::vec2 pivot() const { return pivot_; }
+    // The rectangle the graphic fills: its object's rect transform, which
+    // the setters add when there is none (until then, the defaults).
+    float width() const { return size().x; }
+    float height() const { return size().y; }
+    glm::vec2 size() const;
+    glm::vec2 pivot() const;
     void SetSize(float width, float height);
     void SetPivot(glm::vec2 pivot);
     // Local space, pivot at the origin: (x, y) = -pivot * size.
@@ -69,9 +70,6 @@ private:
     void Rebuild();
 
     Color color_ = Color::white;
-    float width_ = 100.0f;
-    float height_ = 100.0f;
-    glm::vec2 pivot_{0.5f, 0.5f};
     bool dirty_ = false;
     bool queued_ = false;
     std::vector<UIVertex> vertices_;

@@ -3,6 +3,9 @@
 #include "Core/Managers/SettingsManager.h"
 #include "Core/Managers/SingeltonsManager.h"
 #include "Core/Singeltons/AchievementsNotify.h"
+#include "Core/Singeltons/LoadingScreen.h"
+#include "Core/Singeltons/SingleSound2D.h"
+#include "Levels/PreLoad/SettingsAwake.h"
 #include "Scenes/SceneParts.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
@@ -22,8 +25,13 @@ void BuildPreLoad() {
     // Settings first: the progress manager reads the developer flag through it.
     holder->managers = {settings, saveData, achievements};
     auto* notify = BuildAchievementsNotify(root);
+    auto* loading = BuildLoadingScreen(root);
+    auto* sound = BuildSingleSound2D(root);
 
-    holder->singeltons = {notify};
+    holder->singeltons = {notify, loading, sound};
+
+    // Waits for the holder above, then moves on to the studio intro.
+    engine::GameObject::Create("SettingsAwake")->AddComponent<Gloamwick::OtherLevels::SettingsAwake>();
 
     for (const auto& m : holder->managers) Require(static_cast<bool>(m), "Pre Load", "empty manager entry");
     for (const auto& s : holder->singeltons) Require(static_cast<bool>(s), "Pre Load", "empty singleton entry");

@@ -15,3 +15,82 @@ namespace Gloamwick::Scenes {
 AchievementsNotify* BuildAchievementsNotify(engine::GameObject* parent);
 
 }  // namespace Gloamwick::Scenes
+
+// ---- Fade overlay, 2D sound and loading hand-off. The overlay's enumeration
+// is nested in its class, so that class is needed whole here.
+#include "Core/Others/FadeSystem.h"
+
+class LoadingScreen;
+class SingleSound2D;
+
+namespace Gloamwick::Scenes {
+
+// The scene's full-screen black overlay (an Image over the 1920 by 1080
+// canvas) with its animator: the resting state "Black" and the states
+// "FadeIn" and "FadeOut", each scaled by the float parameter "Speed". Add it
+// last under the canvas, so it lies over everything else.
+FadeSystem* BuildFadeSystem(engine::GameObject* parent, FadeSystem::PlayOnStart playOnStart,
+                            bool fadeOutAudio = true, bool fadeInAudio = true, float speed = 1.0f);
+
+// The non-positional sound player with its audio source. Not initialised: the
+// start-up holder does that.
+SingleSound2D* BuildSingleSound2D(engine::GameObject* parent);
+
+// The loading hand-off service. Not initialised: the start-up holder does that.
+LoadingScreen* BuildLoadingScreen(engine::GameObject* parent);
+
+}  // namespace Gloamwick::Scenes
+
+// ---- Hold-to-exit control and the UI event system.
+class KeyExit;
+
+namespace engine {
+class EventSystem;
+}
+
+namespace Gloamwick::Scenes {
+
+// The UI event system. Create it first in a scene, before any other
+// component, so the controls react in the frame of the touch.
+engine::EventSystem* BuildEventSystem(engine::GameObject* parent = nullptr);
+
+// The level's exit control: the button "Exit Level" (its press calls Hold,
+// its release UnHold), its fill image and the hint text, in the canvas's
+// top-left corner. Enabled, as every level wants it.
+KeyExit* BuildKeyExit(engine::GameObject* canvasParent);
+
+}  // namespace Gloamwick::Scenes
+
+// ---- Game-over screen.
+#include <string>
+#include <vector>
+
+class StaticGameOver;
+
+namespace Gloamwick::Scenes {
+
+// The level's game-over screen: the static video, the click blocker and the
+// menu with the cause, the hint and its picture, "Retry" and "Exit". Every
+// hint key of the level needs its picture.
+StaticGameOver* BuildStaticGameOver(engine::GameObject* canvas, const std::vector<std::string>& hintKeys);
+
+}  // namespace Gloamwick::Scenes
+
+// ---- Widgets.
+#include <glm/glm.hpp>
+
+namespace engine {
+class Button;
+class Text;
+}
+
+namespace Gloamwick::Scenes {
+
+// A button with a caption child, named `name` for scripts and tests.
+engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, glm::vec2 at,
+                           const std::string& caption, glm::vec2 size = {360.0f, 110.0f});
+// The label shows the default table's text of `key` in the player's language.
+engine::Text* Localize(engine::Text* label, const std::string& key);
+engine::Text* CaptionOf(engine::Button* button);
+
+}  // namespace Gloamwick::Scenes

@@ -8,6 +8,11 @@ namespace Gloamwick::Scenes {
 
 void RegisterAll() {
     engine::SceneManager::RegisterScene("Pre Load", BuildPreLoad);
+    engine::SceneManager::RegisterScene("Loading Screen", BuildLoadingScreenScene);
+    engine::SceneManager::RegisterScene("TamselGames Intro", BuildTamselGamesIntro);
+    engine::SceneManager::RegisterScene("Warning Message", BuildWarningMessage);
+    engine::SceneManager::RegisterScene("Pre Main Menu", BuildPreMainMenu);
+    engine::SceneManager::RegisterScene("Main Menu", BuildMainMenu);
 }
 
 void Require(bool condition, const std::string& scene, const std::string& what) {

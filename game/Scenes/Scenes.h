@@ -8,6 +8,11 @@ namespace Gloamwick::Scenes {
 void RegisterAll();
 
 void BuildPreLoad();
+void BuildLoadingScreenScene();
+void BuildTamselGamesIntro();
+void BuildWarningMessage();
+void BuildPreMainMenu();
+void BuildMainMenu();
 
 // A scene builder checks its own contract and fails loudly when it is broken.
 void Require(bool condition, const std::string& scene, const std::string& what);

@@ -133,3 +133,90 @@ TEST(ExecutableTest, ProgressIsStoredOnFirstRunAndTheOlderLevelKeyIsMigrated) {
 }
 
 }  // namespace
+
+namespace {
+
+double TraceTime(const std::string& err, const std::string& scene, int occurrence) {
+    const std::string tail = " scene loaded: " + scene + "\n";
+    std::istringstream lines(err);
+    std::string line;
+    int seen = 0;
+    while (std::getline(lines, line)) {
+        line += "\n";
+        if (line.rfind("engine: ", 0) == 0 && line.size() > tail.size() &&
+            line.compare(line.size() - tail.size(), tail.size(), tail) == 0 && ++seen == occurrence)
+            return std::stod(line.substr(8));
+    }
+    return -1.0;
+}
+
+TEST(ExecutableTest, LoadingSceneHandsOverAfterItsMinimumStayAndConsumesTheKey) {
+    engine::testing::TempDir dir;
+    std::ofstream(dir.path() / "prefs.json") << R"({"SceneToLoad": {"string": "Pre Load"}})";
+    const GameRun run = RunGame(kEnglish, "--headless --verbose --seconds 20 --scene \"Loading Screen\" --data-dir " +
+                                              dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const double loading = TraceTime(run.err, "Loading Screen", 1);
+    const double target = TraceTime(run.err, "Pre Load", 2);
+    ASSERT_GE(loading, 0.0) << run.err;
+    ASSERT_GE(target, 0.0) << run.err;
+    const double fadeIn = 3.0;  // the overlay's fade-to-black clip
+    EXPECT_GE(target - loading, 6.0 + 3.0 + fadeIn + 1.0) << run.err;
+    EXPECT_FALSE(Prefs(dir.path()).contains("SceneToLoad"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExecutableTest, TheGameRunsFromTheFirstSceneToTheMainMenuAndStaysThere) {
+    engine::testing::TempDir dir;
+    const GameRun run = RunGame(kEnglish, "--headless --verbose --seconds 60 --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const double intro = TraceTime(run.err, "TamselGames Intro", 1);
+    const double warning = TraceTime(run.err, "Warning Message", 1);
+    const double preMenu = TraceTime(run.err, "Pre Main Menu", 1);
+    const double menu = TraceTime(run.err, "Main Menu", 1);
+    EXPECT_GE(intro, 0.0) << run.err;
+    EXPECT_GT(warning, intro);
+    EXPECT_GT(preMenu, warning);
+    EXPECT_GT(menu, preMenu);
+    EXPECT_LT(TraceTime(run.err, "Main Menu", 2), 0.0) << "it stays in the menu";
+    EXPECT_EQ(Occurrences(run.err, "Exception:"), 0) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "Error:"), 0) << run.err;
+}
+
+TEST(ExecutableTest, ScriptedNewGameGoesThroughTheLoadingScene) {
+    engine::testing::TempDir dir;
+    const auto script = dir.path() / "input.txt";
+    std::ofstream(script) << "# a player who starts at once\n20 click New Game\n";
+    const GameRun run = RunGame(kEnglish, "--headless --verbose --seconds 30 --input " + script.string() +
+                                              " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const double loading = TraceTime(run.err, "Loading Screen", 1);
+    EXPECT_GT(loading, 20.0) << run.err;
+    EXPECT_EQ(Prefs(dir.path())["SaveData"]["string"],
+              R"({"SavedLevelNormal":1,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})");
+}
+
+TEST(ExecutableTest, ScriptsThatCannotBeReadStopTheGameBeforeItStarts) {
+    engine::testing::TempDir dir;
+    const auto script = dir.path() / "bad.txt";
+    std::ofstream(script) << "1 click\n";
+    EXPECT_EQ(RunGame("", "--headless --input " + script.string()).code, 2);
+    EXPECT_EQ(RunGame("", "--headless --input " + (dir.path() / "missing.txt").string()).code, 2);
+}
+
+TEST(ExecutableTest, QuitActionEndsTheRunAndNamelessTargetsAreWarnedAbout) {
+    engine::testing::TempDir dir;
+    const auto script = dir.path() / "input.txt";
+    std::ofstream(script) << "0.5 click Nothing Here\n1 quit\n";
+    const GameRun run = RunGame(kEnglish, "--headless --verbose --seconds 30 --input " + script.string() +
+                                              " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("Warning: input line 1: no active object named \"Nothing Here\""), std::string::npos)
+        << run.err;
+    EXPECT_LT(TraceTime(run.err, "Warning Message", 1), 0.0) << "quit long before the intro ends";
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -100,6 +101,7 @@ public:
     Engine& engine() { return *engine_; }
     const std::filesystem::path& dataDir() const { return dir_.path(); }
     LogCapture& log() { return log_; }
+    const LogCapture& log() const { return log_; }
 
     void SetFps(double fps) { fps_ = fps; }
     double fps() const { return fps_; }
@@ -130,7 +132,11 @@ public:
     }
 
 private:
-    void Start() { engine_ = std::make_unique<Engine>(Engine::Options{dir_.path()}); }
+    void Start() {
+        engine_ = std::make_unique<Engine>(Engine::Options{dir_.path()});
+        // A test that clicks a link must never start a real browser.
+        Application::SetOpenUrlMode(Application::OpenUrlMode::Log);
+    }
 
     double fps_;
     TempDir dir_;

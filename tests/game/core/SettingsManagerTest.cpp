@@ -149,13 +149,15 @@ TEST_F(SettingsManagerTest, TranslateFollowsTheLocaleAndFallsBackToTheKey) {
 TEST_F(SettingsManagerTest, LowMemoryUnloadsAssetsAndFlushesUntilTheManagerIsGone) {
     Boot();
     t.Step();  // Start has subscribed
+    const int unloads = Resources::UnloadCount();
+    const int flushes = GL::FlushCount();
     Application::RaiseLowMemory();
-    EXPECT_EQ(Resources::UnloadCount(), 1);
-    EXPECT_EQ(GL::FlushCount(), 1);
+    EXPECT_EQ(Resources::UnloadCount(), unloads + 1);
+    EXPECT_EQ(GL::FlushCount(), flushes + 1);
     Object::Destroy(FindObjectOfType<SingeltonsManager>()->gameObject());
     t.Step();
     Application::RaiseLowMemory();
-    EXPECT_EQ(Resources::UnloadCount(), 1);
+    EXPECT_EQ(Resources::UnloadCount(), unloads + 1);
 }
 
 struct StoredCase {

@@ -1,0 +1,129 @@
+#include "ScriptedInput.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "engine/UI/UiQueries.h"
+
+namespace gloamwick_app {
+namespace {
+
+std::string Trimmed(const std::string& s) {
+    const auto begin = s.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) return {};
+    const auto end = s.find_last_not_of(" \t\r");
+    return s.substr(begin, end - begin + 1);
+}
+
+engine::GameObject* FindActive(const std::string& name) { return engine::GameObject::Find(name); }
+
+}  // namespace
+
+std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, std::string& error) {
+    std::vector<ScriptAction> actions;
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        const std::string line = Trimmed(raw);
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream in(line);
+        ScriptAction a;
+        a.line = number;
+        std::string verb;
+        if (!(in >> a.at) || a.at < 0 || !(in >> verb)) {
+            error = "line " + std::to_string(number) + ": expected \"<seconds> <action>\"";
+            return std::nullopt;
+        }
+        a.verb = verb;
+        std::string rest;
+        std::getline(in, rest);
+        rest = Trimmed(rest);
+        if (verb == "click" || verb == "down" || verb == "up") {
+            if (rest.empty()) {
+                error = "line " + std::to_string(number) + ": " + verb + " needs an object name";
+                return std::nullopt;
+            }
+            a.target = rest;
+        } else if (verb == "key") {
+            std::istringstream r(rest);
+            std::string key, state;
+            r >> key >> state;
+            if (key != "Return" || (state != "down" && state != "up")) {
+                error = "line " + std::to_string(number) + ": expected \"key Return down|up\"";
+                return std::nullopt;
+            }
+            a.target = key;
+            a.down = state == "down";
+        } else if (verb == "pointer") {
+            std::istringstream r(rest);
+            std::string state;
+            if (!(r >> a.x >> a.y >> state) || (state != "down" && state != "up")) {
+                error = "line " + std::to_string(number) + ": expected \"pointer X Y down|up\"";
+                return std::nullopt;
+            }
+            a.down = state == "down";
+        } else if (verb == "quit") {
+        } else {
+            error = "line " + std::to_string(number) + ": unknown action \"" + verb + "\"";
+            return std::nullopt;
+        }
+        actions.push_back(std::move(a));
+    }
+    std::stable_sort(actions.begin(), actions.end(),
+                     [](const ScriptAction& l, const ScriptAction& r) { return l.at < r.at; });
+    return actions;
+}
+
+ScriptedInput::ScriptedInput(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
+
+void ScriptedInput::BeforeFrame() {
+    if (pendingRelease_) {
+        engine::Input::FeedPointer(pendingRelease_->first, pendingRelease_->second, false);
+        pendingRelease_.reset();
+        return;  // a new action waits until the click is over
+    }
+    // The frame about to run starts at this time plus its step; actions due
+    // by now are fed so that frame samples them.
+    const double now = engine::Time::timeAsDouble();
+    while (next_ < actions_.size() && actions_[next_].at <= now + 1e-9) {
+        Run(actions_[next_++]);
+        if (pendingRelease_) break;
+    }
+}
+
+void ScriptedInput::Run(const ScriptAction& a) {
+    if (a.verb == "quit") {
+        engine::Application::Quit();
+        return;
+    }
+    if (a.verb == "key") {
+        engine::Input::FeedKey(engine::KeyCode::Return, a.down);
+        return;
+    }
+    if (a.verb == "pointer") {
+        engine::Input::FeedPointer(a.x, a.y, a.down);
+        return;
+    }
+    engine::GameObject* object = FindActive(a.target);
+    if (!object) {
+        engine::Debug::LogWarning("input line " + std::to_string(a.line) + ": no active object named \"" + a.target +
+                                  "\"");
+        return;
+    }
+    const glm::vec2 at = engine::CanvasCentreOf(object);
+    if (a.verb == "click") {
+        engine::Input::FeedPointer(at.x, at.y, true);
+        pendingRelease_ = std::make_pair(at.x, at.y);
+    } else {
+        engine::Input::FeedPointer(at.x, at.y, a.verb == "down");
+    }
+}
+
+}  // namespace gloamwick_app

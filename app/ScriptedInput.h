@@ -1,0 +1,40 @@
+#pragma once
+// Scripted input for the executable (--input FILE): one action per line,
+// "<seconds> <action>", played on the game clock as a player's fingers would.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gloamwick_app {
+
+struct ScriptAction {
+    double at = 0.0;
+    std::string verb;  // click, down, up, key, pointer, quit
+    std::string target;
+    float x = 0.0f;
+    float y = 0.0f;
+    bool down = false;
+    int line = 0;
+};
+
+// Every malformed line is reported in `error`; nothing is played then.
+std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, std::string& error);
+
+class ScriptedInput {
+public:
+    explicit ScriptedInput(std::vector<ScriptAction> actions);
+    // Called before each frame: feeds the actions that are due.
+    void BeforeFrame();
+
+private:
+    void Run(const ScriptAction& action);
+
+    std::vector<ScriptAction> actions_;
+    std::size_t next_ = 0;
+    // A click's release is fed one frame after its press.
+    std::optional<std::pair<float, float>> pendingRelease_;
+};
+
+}  // namespace gloamwick_app

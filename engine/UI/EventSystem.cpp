@@ -1,0 +1,151 @@
+#include "engine/UI/EventSystem.h"
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/UI/Graphic.h"
+#include "engine/UI/RectTransform.h"
+
+namespace engine {
+namespace {
+
+bool Answers(Component* c) { return c->isActiveAndEnabled(); }
+
+// The object itself or its nearest ancestor with a live handler of kind I.
+template <class I>
+GameObject* HandlerOf(GameObject* start) {
+    for (GameObject* g = start; g; g = g->parent())
+        for (Component* c : g->GetComponents<Component>())
+            if (dynamic_cast<I*>(c) && Answers(c)) return g;
+    return nullptr;
+}
+
+// Every handler of kind I on the object, each guarded so that one failing
+// handler neither stops the others nor leaves the press half recorded.
+template <class I, class Call>
+void Execute(GameObject* object, const char* operation, Call call) {
+    if (!object || !object->IsAlive()) return;
+    // A snapshot: a handler may add or destroy components.
+    const std::vector<Component*> found = object->GetComponents<Component>();
+    const std::vector<Ref<Component>> handlers(found.begin(), found.end());
+    for (const Ref<Component>& ref : handlers) {
+        Component* c = ref.get();
+        if (!c || !Answers(c)) continue;
+        I* handler = dynamic_cast<I*>(c);
+        if (!handler) continue;
+        try {
+            call(*handler);
+        } catch (...) {
+            LogCurrentException(DisplayTypeName(typeid(*c)) + "." + operation);
+        }
+    }
+}
+
+// Depth first in drawing order, so the last graphic found is the topmost.
+void Visit(GameObject* object, glm::vec2 parentPivot, glm::vec2 point, Graphic*& topmost) {
+    if (!object->IsAlive() || !object->activeSelf()) return;
+    glm::vec2 pivot = parentPivot;
+    if (const auto* rt = object->GetComponent<RectTransform>()) pivot += rt->anchoredPosition();
+    for (Graphic* g : object->GetComponents<Graphic>()) {
+        if (!g->raycastTarget || !g->enabled()) continue;
+        Rect r = g->rect();
+        r.x += pivot.x;
+        r.y += pivot.y;
+        if (RectTransform::RectContains(r, point)) topmost = g;
+    }
+    for (GameObject* child : object->children()) Visit(child, pivot, point, topmost);
+}
+
+}  // namespace
+
+EventSystem* EventSystem::current() {
+    for (EventSystem* e : FindObjectsOfType<EventSystem>())
+        if (e->enabled()) return e;
+    return nullptr;
+}
+
+Graphic* EventSystem::Raycast(glm::vec2 canvasPoint) {
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    Graphic* topmost = nullptr;
+    for (GameObject* g : engine->GameObjects())
+        if (!g->parent()) Visit(g, {0.0f, 0.0f}, canvasPoint, topmost);
+    return topmost;
+}
+
+void EventSystem::Awake() {
+    Engine* engine = Engine::Current();
+    if (!engine || engine->stage() != FrameStage::SceneLoad) return;
+    for (Component* c : engine->Components()) {
+        if (c == this) break;
+        if (c->IsAlive() && c->gameObject()->scene() == gameObject()->scene()) {
+            Debug::LogWarning("EventSystem on \"" + gameObject()->name() +
+                              "\" is not the first component of its scene (\"" + c->gameObject()->name() +
+                              "\" comes before it): the components before it hear UI input a frame late");
+            break;
+        }
+    }
+}
+
+void EventSystem::Update() {
+    if (current() != this) return;
+    const glm::vec2 at = Input::pointerPosition();
+    if (Input::GetPointerDown()) Press(at);
+    if (Input::GetPointerUp()) Release(at);
+}
+
+void EventSystem::Press(glm::vec2 at) {
+    Graphic* hit = Raycast(at);
+    GameObject* over = hit ? hit->gameObject() : nullptr;
+    data_ = {};
+    data_.position = at;
+    data_.pressPosition = at;
+    GameObject* pressed = HandlerOf<IPointerDownHandler>(over);
+    GameObject* click = HandlerOf<IPointerClickHandler>(over);
+    // An object that only clicks still owns the press, so its release and
+    // click find it.
+    if (!pressed) pressed = click;
+    data_.pointerPress = pressed;
+    pressed_ = pressed;
+    clickTarget_ = click;
+    Execute<IPointerDownHandler>(pressed, "OnPointerDown",
+                                 [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+}
+
+void EventSystem::Release(glm::vec2 at) {
+    // Looked up before the release is told, as the handlers may change what
+    // lies under the pointer.
+    Graphic* hit = Raycast(at);
+    GameObject* over = hit ? hit->gameObject() : nullptr;
+    GameObject* clickUnderPointer = HandlerOf<IPointerClickHandler>(over);
+    GameObject* pressed = pressed_.get();
+    GameObject* click = clickTarget_.get();
+    pressed_.reset();
+    clickTarget_.reset();
+    data_.position = at;
+    data_.pointerPress = pressed;
+    Execute<IPointerUpHandler>(pressed, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+    if (click && click == clickUnderPointer)
+        Execute<IPointerClickHandler>(click, "OnPointerClick",
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+    data_.pointerPress = nullptr;
+}
+
+void EventSystem::OnDisable() {
+    GameObject* pressed = pressed_.get();
+    pressed_.reset();
+    clickTarget_.reset();
+    if (!pressed) return;
+    // A scene being unloaded takes its controls with it: nothing to tell, and
+    // no handler should act in the middle of the load.
+    if (Engine* engine = Engine::Current(); engine && engine->stage() == FrameStage::SceneLoad) return;
+    data_.pointerPress = pressed;
+    Execute<IPointerUpHandler>(pressed, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+    data_.pointerPress = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Turns the pointer into UI events, as the phone's event system did.
+//
+// Each frame, in its Update (input is sampled before any Update), the event
+// system looks at the pointer: on a press it finds the topmost graphic under
+// it and gives the press to that object or its nearest ancestor that answers
+// presses; on a release it tells the pressed object, and when the pointer is
+// over the same object again, clicks it.
+//
+// Topmost is the graphic drawn last: objects are drawn in hierarchy order
+// (top-level objects in creation order, each before its children, children in
+// their order), so a later one covers an earlier one. Only graphics that are
+// raycast targets, enabled and on active objects take the pointer; one that
+// has nothing answering beneath it (a full-screen blocker) still swallows it.
+//
+// Scene builders create the event system first in their scene: components
+// update in creation order, so the controls' handlers then run before every
+// other Update of the frame and the scene reacts in the very frame of the
+// touch. One created later is warned about when its scene is built.
+//
+// With no event system, or only disabled ones, nothing receives UI input.
+// With several, the first active and enabled one works and the others wait.
+
+#include <glm/glm.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/UI/PointerEvents.h"
+
+namespace engine {
+
+class Graphic;
+
+class EventSystem : public Behaviour {
+public:
+    // The event system that handles the pointer now, or null.
+    static EventSystem* current();
+
+    // The topmost graphic under a canvas point that can take the pointer.
+    static Graphic* Raycast(glm::vec2 canvasPoint);
+
+    // The object holding the press now (empty when none).
+    GameObject* pressedObject() const { return pressed_.get(); }
+
+    void Awake() override;
+    void Update() override;
+    // A press held when the event system stops would never be released, so
+    // its object is told of the release there and then (no click).
+    void OnDisable() override;
+
+private:
+    void Press(glm::vec2 at);
+    void Release(glm::vec2 at);
+
+    Ref<GameObject> pressed_;
+    Ref<GameObject> clickTarget_;
+    PointerEventData data_;
+};
+
+}  // namespace engine

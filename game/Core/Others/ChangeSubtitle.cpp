@@ -1,0 +1,45 @@
+#include "Core/Others/ChangeSubtitle.h"
+
+#include <utility>
+
+#include "engine/Debug.h"
+#include "engine/Localization.h"
+#include "engine/Operations.h"
+
+namespace Gloamwick::Core {
+namespace {
+constexpr const char* kTable = "Cinematics";
+}  // namespace
+
+ChangeSubtitle::ChangeSubtitle() {
+    // Here rather than in a static initialiser, which the linker may drop
+    // from the game's library; animation events reach it by name.
+    static const bool registered = (engine::RegisterOperation<ChangeSubtitle>("Clear", &ChangeSubtitle::Clear), true);
+    (void)registered;
+}
+
+void ChangeSubtitle::Start() { output = GetComponent<engine::Text>(); }
+
+bool ChangeSubtitle::FindOutput() {
+    // A cut-scene whose first line is due in the very frame it starts may get
+    // here before this component has started.
+    if (!output) output = GetComponent<engine::Text>();
+    if (output) return true;
+    engine::Debug::LogError("ChangeSubtitle: no hay un Text en " + gameObject()->name());
+    return false;
+}
+
+void ChangeSubtitle::Change(const std::string& id) {
+    if (!FindOutput()) return;
+    output->SetText(id.empty() ? std::string() : engine::LocalizationSettings::GetLocalizedString(kTable, id));
+}
+
+void ChangeSubtitle::Clear() { Change(""); }
+
+void ChangeSubtitle::BindChange(engine::SceneEvent& event, std::string id) {
+    event.AddListener([self = engine::Ref<ChangeSubtitle>(this), id = std::move(id)] {
+        if (ChangeSubtitle* subtitle = self.get()) subtitle->Change(id);
+    });
+}
+
+}  // namespace Gloamwick::Core

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+
+namespace Gloamwick::OtherLevels {
+
+// The game's own way out: fade to black, then quit.
+class CloseGame : public engine::Behaviour {
+public:
+    CloseGame();
+    void Close();
+
+private:
+    engine::Routine Quit();
+};
+
+}  // namespace Gloamwick::OtherLevels

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace Gloamwick::OtherLevels {
+
+// Continue or start a new game from the main menu; both go through the
+// loading scene with a fade.
+class StartGame : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> confirmNewGame;
+    engine::Ref<engine::Button> continueButton;
+    engine::Ref<engine::Text> continueButtonTxT;
+    engine::Ref<engine::GameObject> hardIcon;
+
+    StartGame();
+    void Update() override;
+
+    void Continue();
+    void NewGame();
+    void ConfirmNewGame();
+    // There is no hard mode: the flag always stays false.
+    void SetHardMode(bool value);
+    void LoadProgress();
+    void NewProgress();
+
+    int level() const { return level_; }
+    bool hardMode() const { return hardMode_; }
+
+private:
+    int level_ = 1;
+    bool hardMode_ = false;
+};
+
+}  // namespace Gloamwick::OtherLevels

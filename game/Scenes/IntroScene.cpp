@@ -1,0 +1,45 @@
+#include <memory>
+
+#include "Levels/TamselGamesIntro/WaitIntroEnd.h"
+#include "Scenes/SceneParts.h"
+#include "Scenes/Scenes.h"
+#include "engine/GameObject.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RawImage.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
+#include "engine/Video/RenderTexture.h"
+#include "engine/Video/VideoPlayer.h"
+
+namespace Gloamwick::Scenes {
+
+// "TamselGames Intro": the studio's video, full screen, with a skip button.
+void BuildTamselGamesIntro() {
+    BuildEventSystem();
+    auto* canvas = engine::GameObject::Create("Canvas");
+
+    auto* screen = engine::GameObject::Create("Intro Video", canvas);
+    auto* rect = engine::RectTransform::Of(screen);
+    rect->SetSize(1920.0f, 1080.0f);
+    rect->SetAnchoredPosition({960.0f, 540.0f});
+    screen->AddComponent<engine::RawImage>()->raycastTarget = false;
+    auto* video = screen->AddComponent<engine::VideoPlayer>();
+    video->playOnAwake = false;
+    video->isLooping = false;  // the intro ends on its own
+    video->clip = engine::VideoClip::Load("Videos/intro");
+    video->targetTexture = std::make_shared<engine::RenderTexture>(1920, 1080);
+
+    auto* skip = MakeButton(canvas, "Skip", {1760.0f, 90.0f}, "");
+    Localize(CaptionOf(skip), "b_skip");
+    skip->gameObject()->SetActive(false);  // offered only once the video plays
+
+    auto* intro = engine::GameObject::Create("WaitIntroEnd")->AddComponent<Gloamwick::OtherLevels::WaitIntroEnd>();
+    intro->videoPlayer = video;
+    intro->skipButton = skip->gameObject();
+    skip->onClick.AddCall(intro, "Skip");
+
+    Require(static_cast<bool>(video->clip), "TamselGames Intro", "the intro video");
+}
+
+}  // namespace Gloamwick::Scenes

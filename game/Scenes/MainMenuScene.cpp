@@ -1,0 +1,83 @@
+#include "Levels/MainMenu/CloseGame.h"
+#include "Levels/MainMenu/StartGame.h"
+#include "Scenes/SceneParts.h"
+#include "Scenes/Scenes.h"
+#include "engine/GameObject.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
+
+namespace Gloamwick::Scenes {
+
+namespace {
+
+engine::GameObject* Panel(engine::GameObject* parent, const std::string& name) {
+    auto* panel = engine::GameObject::Create(name, parent);
+    auto* rect = engine::RectTransform::Of(panel);
+    rect->SetSize(1920.0f, 1080.0f);
+    rect->SetAnchoredPosition({960.0f, 540.0f});
+    return panel;
+}
+
+}  // namespace
+
+// "Main Menu": continue, new game (with its confirmation), quit, and the
+// places the level list, settings and achievements are put in.
+void BuildMainMenu() {
+    using namespace Gloamwick::OtherLevels;
+    BuildEventSystem();
+    auto* canvas = engine::GameObject::Create("Canvas");
+    auto* menu = Panel(canvas, "Menu");
+
+    auto* title = engine::GameObject::Create("Title", menu)->AddComponent<engine::Text>();
+    engine::RectTransform::Of(title->gameObject())->SetAnchoredPosition({-560.0f, 360.0f});
+    title->SetSize(700.0f, 140.0f);
+    title->SetFontSize(96);
+    title->SetText("GLOAMWICK");
+    title->raycastTarget = false;
+
+    auto* continueButton = MakeButton(menu, "Continue", {-560.0f, 120.0f}, "");
+    auto* newGame = MakeButton(menu, "New Game", {-560.0f, -20.0f}, "");
+    Localize(CaptionOf(newGame), "b_new_game");
+    auto* quit = MakeButton(menu, "Quit", {-560.0f, -160.0f}, "");
+    Localize(CaptionOf(quit), "b_quit");
+    auto* hardIcon = engine::GameObject::Create("Hard Icon", menu);
+    hardIcon->AddComponent<engine::Image>()->raycastTarget = false;
+
+    // Shown over the menu when a new game would throw progress away; a full
+    // screen image keeps the menu beneath from being touched meanwhile.
+    auto* confirm = Panel(canvas, "New Game Confirmation");
+    confirm->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.8f});
+    auto* warning = engine::GameObject::Create("Confirmation Text", confirm)->AddComponent<engine::Text>();
+    warning->SetSize(1200.0f, 200.0f);
+    warning->raycastTarget = false;
+    auto* confirmButton = MakeButton(confirm, "Confirm New Game", {0.0f, -200.0f}, "");
+    Localize(CaptionOf(confirmButton), "b_confirm_new_game");
+    Localize(warning, "new_game_warning");
+    confirm->SetActive(false);
+
+    // Filled in by the level list, the settings and the achievements screens.
+    Panel(canvas, "Level Select")->SetActive(false);
+    Panel(canvas, "Settings")->SetActive(false);
+    Panel(canvas, "Achievements")->SetActive(false);
+
+    auto* logic = engine::GameObject::Create("Main Menu Logic");
+    auto* start = logic->AddComponent<StartGame>();
+    auto* close = logic->AddComponent<CloseGame>();
+    start->confirmNewGame = confirm;
+    start->continueButton = continueButton;
+    start->continueButtonTxT = CaptionOf(continueButton);
+    start->hardIcon = hardIcon;
+    continueButton->onClick.AddCall(start, "Continue");
+    newGame->onClick.AddCall(start, "NewGame");
+    confirmButton->onClick.AddCall(start, "ConfirmNewGame");
+    quit->onClick.AddCall(close, "Close");
+
+    // Last, so that it lies over everything: the menu comes out of black.
+    BuildFadeSystem(canvas, FadeSystem::PlayOnStart::FadeOut);
+
+    Require(static_cast<bool>(start->continueButtonTxT), "Main Menu", "the Continue caption");
+}
+
+}  // namespace Gloamwick::Scenes

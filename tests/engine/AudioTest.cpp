@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ServiceTestSupport.h"
+#include "engine/Audio/AudioClip.h"
+#include "engine/Audio/AudioMixer.h"
+#include "engine/Audio/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/StateHolders.h"
+#include "engine/Time.h"
+#include "support/TestEngine.h"
+
+using namespace engine;
+using engine::testing::TestEngine;
+using service_test::TempAssets;
+
+namespace {
+
+// ---------------------------------------------------------------- clips
+
+struct ClipFileCase {
+    const char* label;
+    friend void PrintTo(const ClipFileCase& c, std::ostream* os) { *os << c.label; }
+    std::optional<std::string> content;  // none: no file at all
+    std::optional<float> length;         // none: Load gives no clip
+    std::optional<LogType> logged;
+};
+
+class AudioClipLoadTest : public ::testing::TestWithParam<ClipFileCase> {};
+
+TEST_P(AudioClipLoadTest, ReadsLengthOrRefusesWithALogLine) {
+    const ClipFileCase& c = GetParam();
+    TempAssets assets;
+    if (c.content) assets.Write("Resources/Audio/Clips/static.clip.json", *c.content);
+    TestEngine t;
+
+    const std::shared_ptr<const AudioClip> clip = AudioClip::Load("Audio/Clips/static");
+
+    if (c.length) {
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name(), "static");
+        EXPECT_FLOAT_EQ(clip->length(), *c.length);
+    } else {
+        EXPECT_EQ(clip, nullptr);
+    }
+    if (c.logged) {
+        EXPECT_EQ(t.log().CountType(*c.logged), 1);
+    } else {
+        EXPECT_TRUE(t.log().lines.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AudioClipLoadTest,
+    ::testing::Values(ClipFileCase{"Plain", R"({"length": 1.25})", 1.25f, std::nullopt},
+                      ClipFileCase{"ZeroLength", R"({"length": 0})", 0.0f, std::nullopt},
+                      ClipFileCase{"Missing", std::nullopt, std::nullopt, LogType::Warning},
+                      ClipFileCase{"NotJson", "{length: 1", std::nullopt, LogType::Error},
+                      ClipFileCase{"NotAnObject", "[1.25]", std::nullopt, LogType::Error},
+                      ClipFileCase{"NoLength", R"({"seconds": 1})", std::nullopt, LogType::Error},
+                      ClipFileCase{"NegativeLength", R"({"length": -2})", std::nullopt, LogType::Error},
+                      ClipFileCase{"TextLength", R"({"length": "1.25"})", std::nullopt, LogType::Error}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(AudioClipTest, ClipMadeInCodeNeverHasANegativeOrUnusableLength) {
+    EXPECT_FLOAT_EQ(AudioClip("beep", 0.4f).length(), 0.4f);
+    EXPECT_FLOAT_EQ(AudioClip("beep", -1.0f).length(), 0.0f);
+    EXPECT_FLOAT_EQ(AudioClip("beep", std::numeric_limits<float>::quiet_NaN()).length(), 0.0f);
+    EXPECT_FLOAT_EQ(AudioClip("beep", std::numeric_limits<float>::infinity()).length(), 0.0f);
+}
+
+// ---------------------------------------------------------------- sources
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SceneManager::RegisterScene("Audio Source Test", [] {
+            auto* speaker = GameObject::Create("Speaker");
+            speaker->AddComponent<AudioSource>();
+        });
+    }
+
+    void SetUp() override {
+        t.engine().LoadFirstScene("Audio Source Test");
+        source = GameObject::Find("Speaker")->GetComponent<AudioSource>();
+    }
+
+    static std::shared_ptr<const AudioClip> Clip(const std::string& name, float length) {
+        return std::make_shared<const AudioClip>(name, length);
+    }
+
+    TestEngine t{32.0};  // a frame of 1/32 s adds up exactly
+    AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, MainClipPlaysForItsLengthOnTheEngineClock) {
+    source->clip = Clip("hum", 1.0f);
+    source->SetVolume(0.5f);
+    t.RunFrames(3);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    t.RunFrames(31);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->time(), 31.0f / 32.0f);
+    t.Step();  // 1 s after the call
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->time(), 0.0f);
+
+    ASSERT_EQ(source->played().size(), 1u);
+    EXPECT_EQ(source->played()[0].clip, "hum");
+    EXPECT_FLOAT_EQ(source->played()[0].volume, 0.5f);
+    EXPECT_DOUBLE_EQ(source->played()[0].startTime, 3.0 / 32.0);
+    EXPECT_FALSE(source->played()[0].oneShot);
+}
+
+TEST_F(AudioSourceTest, LoopingClipPlaysUntilStop) {
+    source->clip = Clip("rain", 0.5f);
+    source->loop = true;
+    source->Play();
+    t.RunSeconds(10.0);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying("rain"));
+    EXPECT_FLOAT_EQ(source->time(), 0.0f);  // exactly 20 loops in
+    t.RunFrames(8);
+    EXPECT_FLOAT_EQ(source->time(), 0.25f);
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, OneShotsLayerOnTheMainClipAndEachOtherWithoutCuttingAnything) {
+    source->clip = Clip("music", 2.0f);
+    source->Play();
+    t.RunFrames(8);  // 0.25 s
+    source->PlayOneShot(Clip("click", 0.5f), 0.3f);
+    source->PlayOneShot(Clip("step", 1.0f));
+    EXPECT_TRUE(source->IsPlaying("music"));
+    EXPECT_TRUE(source->IsPlaying("click"));
+    EXPECT_TRUE(source->IsPlaying("step"));
+    EXPECT_FLOAT_EQ(source->time(), 0.25f) << "a one-shot must not restart the main clip";
+
+    t.RunFrames(16);  // click over
+    EXPECT_FALSE(source->IsPlaying("click"));
+    EXPECT_TRUE(source->IsPlaying("step"));
+    EXPECT_TRUE(source->IsPlaying("music"));
+
+    // Replaying the main clip leaves the one-shot alone.
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying("step"));
+    EXPECT_FLOAT_EQ(source->time(), 0.0f);
+
+    const std::vector<AudioSource::PlayedSound>& played = source->played();
+    ASSERT_EQ(played.size(), 4u);
+    EXPECT_EQ(played[1].clip, "click");
+    EXPECT_FLOAT_EQ(played[1].volume, 0.3f);
+    EXPECT_TRUE(played[1].oneShot);
+    EXPECT_EQ(played[2].clip, "step");
+    EXPECT_FLOAT_EQ(played[2].volume, 1.0f);
+    EXPECT_DOUBLE_EQ(played[1].startTime, played[2].startTime);
+    EXPECT_EQ(played[3].clip, "music");
+}
+
+TEST_F(AudioSourceTest, OneShotAloneKeepsTheSourcePlayingUntilTheLongestEnds) {
+    source->PlayOneShot(Clip("a", 0.25f));
+    source->PlayOneShot(Clip("b", 0.5f));
+    t.RunFrames(8);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying("a"));
+    t.RunFrames(8);
+    EXPECT_FALSE(source->isPlaying());
+    // Ended voices are dropped as new ones arrive; the record keeps them all.
+    source->PlayOneShot(Clip("c", 0.25f));
+    EXPECT_EQ(source->played().size(), 3u);
+    EXPECT_TRUE(source->IsPlaying("c"));
+}
+
+TEST_F(AudioSourceTest, StopSilencesTheMainClipAndEveryOneShot) {
+    source->clip = Clip("music", 5.0f);
+    source->Play();
+    source->PlayOneShot(Clip("scream", 3.0f));
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying("scream"));
+    EXPECT_EQ(source->played().size(), 2u) << "the record still says what was asked for";
+}
+
+TEST_F(AudioSourceTest, DisabledOrInactiveSourceRefusesWithAWarning) {
+    const auto beep = Clip("beep", 1.0f);
+    source->clip = beep;
+    for (const bool deactivateObject : {false, true}) {
+        SCOPED_TRACE(deactivateObject ? "inactive object" : "disabled component");
+        t.log().Clear();
+        if (deactivateObject)
+            source->gameObject()->SetActive(false);
+        else
+            source->SetEnabled(false);
+        source->Play();
+        source->PlayOneShot(beep);
+        EXPECT_FALSE(source->isPlaying());
+        EXPECT_TRUE(source->played().empty());
+        EXPECT_EQ(t.log().CountType(LogType::Warning), 2);
+        source->SetEnabled(true);
+        source->gameObject()->SetActive(true);
+    }
+}
+
+TEST_F(AudioSourceTest, NullOneShotAndPlayWithoutClipAreLoggedAndChangeNothing) {
+    source->PlayOneShot(nullptr);
+    EXPECT_EQ(t.log().Count("PlayOneShot was called with a null AudioClip.", LogType::Error), 1);
+    source->Play();
+    EXPECT_EQ(t.log().CountType(LogType::Warning), 1);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(source->played().empty());
+}
+
+TEST_F(AudioSourceTest, SwitchingTheSourceOffSilencesItAndPlayOnAwakePlaysWhenItComesBack) {
+    source->clip = Clip("drone", 10.0f);
+    source->loop = false;
+    source->Play();
+    source->PlayOneShot(Clip("beep", 10.0f));
+    source->SetEnabled(false);
+    EXPECT_FALSE(source->isPlaying());
+
+    source->playOnAwake = true;
+    source->SetEnabled(true);
+    EXPECT_TRUE(source->IsPlaying("drone"));
+    EXPECT_FALSE(source->IsPlaying("beep"));
+    source->gameObject()->SetActive(false);
+    EXPECT_FALSE(source->isPlaying());
+    source->gameObject()->SetActive(true);
+    EXPECT_TRUE(source->IsPlaying("drone"));
+    EXPECT_EQ(source->played().size(), 4u);
+}
+
+TEST(AudioSourceSceneTest, PlayOnAwakePlaysWhenItsSceneIsBuiltAndOnlyThen) {
+    TestEngine t;
+    SceneManager::RegisterScene("Audio Awake Test", [] {
+        for (const bool onAwake : {true, false}) {
+            auto* source = GameObject::Create(onAwake ? "Awake" : "Quiet")->AddComponent<AudioSource>();
+            source->clip = std::make_shared<const AudioClip>("ambience", 2.0f);
+            source->playOnAwake = onAwake;
+        }
+    });
+    t.engine().LoadFirstScene("Audio Awake Test");
+    EXPECT_TRUE(GameObject::Find("Awake")->GetComponent<AudioSource>()->isPlaying());
+    EXPECT_FALSE(GameObject::Find("Quiet")->GetComponent<AudioSource>()->isPlaying());
+}
+
+TEST(AudioSourceVolumeTest, VolumeIsKeptWithinZeroToOne) {
+    TestEngine t;
+    auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    EXPECT_FLOAT_EQ(source->volume(), 1.0f);
+    const struct {
+        float in;
+        float out;
+    } cases[] = {{0.3f, 0.3f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    for (const auto& c : cases) {
+        source->SetVolume(c.in);
+        EXPECT_FLOAT_EQ(source->volume(), c.out) << c.in;
+    }
+}
+
+// ---------------------------------------------------------------- mixer
+
+TEST(AudioMixerTest, ShippedMasterMixerIsOneObjectForTheWholeRunAndFreshForTheNext) {
+    std::optional<TestEngine> t;
+    t.emplace();
+    const std::shared_ptr<AudioMixer> mixer = AudioMixer::Load("Audio/Master");
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(mixer->name(), "Master");
+    float master = 123.0f;
+    ASSERT_TRUE(mixer->GetFloat("Master", master));
+    EXPECT_FLOAT_EQ(master, 0.0f);
+
+    ASSERT_TRUE(mixer->SetFloat("Master", -35.5f));
+    EXPECT_EQ(AudioMixer::Load("Audio/Master"), mixer) << "every scene shares the one mixer";
+    ASSERT_TRUE(AudioMixer::Load("Audio/Master")->GetFloat("Master", master));
+    EXPECT_FLOAT_EQ(master, -35.5f);
+
+    // A new run starts from the asset again.
+    t.reset();
+    t.emplace();
+    const std::shared_ptr<AudioMixer> next = AudioMixer::Load("Audio/Master");
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, mixer);
+    ASSERT_TRUE(next->GetFloat("Master", master));
+    EXPECT_FLOAT_EQ(master, 0.0f);
+    EXPECT_TRUE(next->history().empty());
+    EXPECT_EQ(t->log().CountType(LogType::Warning) + t->log().CountType(LogType::Error), 0);
+}
+
+TEST(AudioMixerTest, ResetStateHoldersDropsTheLoadedMixer) {
+    TestEngine t;
+    const std::shared_ptr<AudioMixer> mixer = AudioMixer::Load("Audio/Master");
+    ASSERT_NE(mixer, nullptr);
+    ResetStateHolders();
+    EXPECT_NE(AudioMixer::Load("Audio/Master"), mixer);
+}
+
+TEST(AudioMixerTest, SetValuesAreRecordedWithTheirFrameAndUnknownOrUnusableOnesRefused) {
+    TestEngine t;
+    const std::shared_ptr<AudioMixer> mixer = AudioMixer::Load("Audio/Master");
+    ASSERT_NE(mixer, nullptr);
+    t.RunFrames(2);
+    EXPECT_TRUE(mixer->SetFloat("Master", -1.0f));
+    t.Step();
+    EXPECT_TRUE(mixer->SetFloat("Master", -80.5f));  // below -80 is stored as given
+
+    float value = 7.0f;
+    EXPECT_FALSE(mixer->GetFloat("Music", value));
+    EXPECT_FLOAT_EQ(value, 7.0f) << "an unknown parameter leaves the value alone";
+    EXPECT_FALSE(mixer->SetFloat("Music", -10.0f));
+    EXPECT_FALSE(mixer->SetFloat("Master", std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE(mixer->SetFloat("Master", -std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(t.log().CountType(LogType::Warning), 3);
+
+    ASSERT_TRUE(mixer->GetFloat("Master", value));
+    EXPECT_FLOAT_EQ(value, -80.5f);
+    ASSERT_EQ(mixer->history().size(), 2u);
+    EXPECT_EQ(mixer->history()[0].parameter, "Master");
+    EXPECT_FLOAT_EQ(mixer->history()[0].value, -1.0f);
+    EXPECT_EQ(mixer->history()[0].frame, 2);
+    EXPECT_FLOAT_EQ(mixer->history()[1].value, -80.5f);
+    EXPECT_EQ(mixer->history()[1].frame, 3);
+}
+
+TEST(AudioMixerTest, MissingMixerIsNoneWithAWarningAndIsLookedForAgainLater) {
+    TempAssets assets;
+    TestEngine t;
+    EXPECT_EQ(AudioMixer::Load("Audio/Master"), nullptr);
+    EXPECT_EQ(t.log().CountType(LogType::Warning), 1);
+
+    assets.Write("Resources/Audio/Master.mixer.json", R"({"exposed": {"Master": -6, "Music": 0}})");
+    const std::shared_ptr<AudioMixer> mixer = AudioMixer::Load("Audio/Master");
+    ASSERT_NE(mixer, nullptr);
+    float value = 0.0f;
+    ASSERT_TRUE(mixer->GetFloat("Master", value));
+    EXPECT_FLOAT_EQ(value, -6.0f);
+    EXPECT_TRUE(mixer->IsExposed("Music"));
+}
+
+struct MixerFileCase {
+    const char* label;
+    friend void PrintTo(const MixerFileCase& c, std::ostream* os) { *os << c.label; }
+    const char* content;
+};
+
+class AudioMixerMalformedTest : public ::testing::TestWithParam<MixerFileCase> {};
+
+TEST_P(AudioMixerMalformedTest, IsNoneWithAnError) {
+    TempAssets assets;
+    assets.Write("Resources/Audio/Master.mixer.json", GetParam().content);
+    TestEngine t;
+    EXPECT_EQ(AudioMixer::Load("Audio/Master"), nullptr);
+    EXPECT_EQ(t.log().CountType(LogType::Error), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AudioMixerMalformedTest,
+                         ::testing::Values(MixerFileCase{"NotJson", "{\"exposed\": "},
+                                           MixerFileCase{"NotAnObject", "[]"},
+                                           MixerFileCase{"NoExposed", R"({"Master": 0})"},
+                                           MixerFileCase{"ExposedNotAnObject", R"({"exposed": ["Master"]})"},
+                                           MixerFileCase{"ValueNotANumber", R"({"exposed": {"Master": "0 dB"}})"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
