@@ -246,6 +246,8 @@ TEST_F(ApplicationTest, DefaultsAndSetters) {
 }
 
 TEST_F(ApplicationTest, DebugManagerAndGLDefaultsAndReset) {
+    // Other tests switch the overlay off through the settings; start fresh.
+    DebugManager::Reset();
     EXPECT_TRUE(DebugManager::enableRuntimeUI());
     DebugManager::SetEnableRuntimeUI(false);
     EXPECT_FALSE(DebugManager::enableRuntimeUI());
