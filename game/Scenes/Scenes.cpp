@@ -13,6 +13,7 @@ void RegisterAll() {
     engine::SceneManager::RegisterScene("Warning Message", BuildWarningMessage);
     engine::SceneManager::RegisterScene("Pre Main Menu", BuildPreMainMenu);
     engine::SceneManager::RegisterScene("Main Menu", BuildMainMenu);
+    engine::SceneManager::RegisterScene("Level 1", BuildLevel1);
 }
 
 void Require(bool condition, const std::string& scene, const std::string& what) {

@@ -13,6 +13,7 @@ void BuildTamselGamesIntro();
 void BuildWarningMessage();
 void BuildPreMainMenu();
 void BuildMainMenu();
+void BuildLevel1();
 
 // A scene builder checks its own contract and fails loudly when it is broken.
 void Require(bool condition, const std::string& scene, const std::string& what);

@@ -1,0 +1,105 @@
+#include "Levels/Level1/Gameplay/Cell.h"
+
+#include "Core/Singeltons/SingleSound2D.h"
+#include "Levels/Level1/Gameplay/GameController.h"
+#include "Levels/Level1/Gameplay/Player.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Operations.h"
+#include "engine/Time.h"
+
+namespace Gloamwick::Level1 {
+
+namespace {
+
+constexpr float kSoundVolume = 0.05f;
+constexpr int kStep = 2;
+constexpr int kFull = 100;
+
+void Paint(const engine::Ref<engine::Graphic>& graphic, const engine::Color& color) {
+    if (graphic) graphic->SetColor(color);
+}
+
+void PlaySound(const std::shared_ptr<const engine::AudioClip>& clip) {
+    if (auto sound = SingleSound2D::Instance()) sound->Play(clip, kSoundVolume);
+}
+
+}  // namespace
+
+Cell::Cell() {
+    static const bool registered = (engine::RegisterOperation<Cell>("OnHold", &Cell::OnHold),
+                                    engine::RegisterOperation<Cell>("Release", &Cell::Release), true);
+    (void)registered;
+}
+
+void Cell::SetDelay(float nMaxDelay) {
+    maxDelay_ = nMaxDelay;
+    delay = 0.0f;
+}
+
+void Cell::Start() {
+    game = engine::FindObjectOfType<GameController>();
+    if (!game) engine::Debug::LogError("Cell: no GameController in the scene");
+}
+
+void Cell::OnHold() { ActivateButton(); }
+
+void Cell::Release() { isActive_ = false; }
+
+void Cell::ActivateButton() {
+    isActive_ = game && !game->isGameOver() && !completed_ && !locked;
+}
+
+void Cell::Update() {
+    if (progressBar) progressBar->SetFillAmount(static_cast<float>(value) / static_cast<float>(kFull));
+
+    // Without a controller there is no night to charge for.
+    if (!game || game->isGameOver() || completed_ || locked) {
+        isActive_ = false;
+        delay = 0.0f;
+        if (locked) {
+            Paint(fillArea, kGrey);
+            Paint(chargeButton, kGrey);
+            Paint(backgroundBar, kGrey);
+        } else {
+            Paint(fillArea, kFillGreen);
+            Paint(chargeButton, _green);
+            Paint(backgroundBar, _green);
+        }
+        Paint(hold_txt, kHintHidden);
+        return;
+    }
+
+    Paint(fillArea, kFillGreen);
+    Paint(hold_txt, kHintHidden);
+    Paint(chargeButton, engine::Color::white);
+    Paint(backgroundBar, engine::Color::white);
+    CellSystem();
+}
+
+void Cell::CellSystem() {
+    if (isActive_) {
+        Paint(hold_txt, engine::Color::white);
+        Paint(chargeButton, _green);
+        delay += engine::Time::deltaTime();
+        if (delay >= maxDelay_) {
+            PlaySound(charge_sound);
+            delay = 0.0f;
+            value += kStep;
+        }
+        if (game->player().state() != Player::State::PC) isActive_ = false;
+    }
+    if (!isActive_) {
+        Paint(hold_txt, kHintHidden);
+        Paint(chargeButton, engine::Color::white);
+        Paint(backgroundBar, engine::Color::white);
+        delay = 0.0f;
+    }
+    if (value >= kFull) {
+        completed_ = true;
+        value = kFull;
+        PlaySound(complete_sound);
+    }
+}
+
+}  // namespace Gloamwick::Level1

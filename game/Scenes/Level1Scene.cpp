@@ -1,0 +1,440 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/Others/FadeSystem.h"
+#include "Core/Others/KeyExit.h"
+#include "Core/Others/StaticGameOver.h"
+#include "Levels/Level1/EasterEggs/GoldenGrumbo.h"
+#include "Levels/Level1/EasterEggs/RuskelPosters.h"
+#include "Levels/Level1/Enemys/Grumbo.h"
+#include "Levels/Level1/Enemys/Ruskel.h"
+#include "Levels/Level1/Enemys/Vantrel.h"
+#include "Levels/Level1/Gameplay/Cell.h"
+#include "Levels/Level1/Gameplay/FanSystem.h"
+#include "Levels/Level1/Gameplay/GameController.h"
+#include "Levels/Level1/Gameplay/PC.h"
+#include "Levels/Level1/Gameplay/Player.h"
+#include "Scenes/SceneParts.h"
+#include "Scenes/Scenes.h"
+#include "engine/Animation.h"
+#include "engine/Animator.h"
+#include "engine/Audio/AudioClip.h"
+#include "engine/Audio/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering/Material.h"
+#include "engine/Rendering/Renderer.h"
+#include "engine/Timeline/PlayableDirector.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Color.h"
+#include "engine/UI/EventTrigger.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RawImage.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
+#include "engine/Video/VideoPlayer.h"
+
+namespace Gloamwick::Scenes {
+
+namespace {
+
+using namespace Gloamwick::Level1;
+
+constexpr const char* kScene = "Level 1";
+
+// ---- The night's tuning. A careful player charges for a little over three
+// minutes in all and spends the rest dealing with the three of them, so a won
+// night lasts about four to six minutes.
+
+// Four cells keep the progress thresholds (20, 40) inside the first and
+// second cell, so each character joins while the player is still learning.
+constexpr int kCellCount = 4;
+// 50 steps a cell: about 50 s of holding per cell, over three minutes in all.
+constexpr float kChargeDelay = 1.0f;
+// Long enough that the light cannot simply be kept on a door.
+constexpr float kFlashDelay = 4.0f;
+// Camera turns are quick so that a laugh can still be answered in time.
+constexpr float kTurnClip = 0.5f;
+// Sitting down at and leaving the computer take a little longer than a turn.
+constexpr float kPcClip = 0.75f;
+constexpr float kFlashClip = 0.4f;
+
+// Grumbo: he comes about every half minute once the progress reaches 20,
+// and the 7 s at the door leave time to hear him, leave the computer and turn.
+constexpr float kGrumboSpawn = 30.0f;
+constexpr float kGrumboAttack = 7.0f;
+// Ruskel: rarer than Grumbo, with a wider warning, since the answer (hiding
+// still) takes longer to give and to hold.
+constexpr float kRuskelSpawn = 45.0f;
+constexpr float kRuskelAttack = 12.0f;
+// Four steps, one every 3 s, louder as he nears.
+constexpr int kRuskelHints = 4;
+// Hidden and still this long, he searches and leaves.
+constexpr float kRuskelSearchDelay = 4.0f;
+// Vantrel: 50 s of door from the first second; each shock gives back 20 s and
+// needs 10 s to recharge, so shocking at every chance keeps him out while a
+// player who forgets the door for a minute loses it.
+constexpr float kVantrelTimeToOpen = 50.0f;
+constexpr float kVantrelColdDown = 10.0f;
+constexpr float kVantrelHealthFix = 20.0f;
+
+// Timelines and sounds with the lengths the level's timings are built around.
+constexpr float kWinSound = 4.0f;
+constexpr float kRepel = 1.5f;
+constexpr float kJumpscare = 2.0f;
+constexpr float kSearch = 6.0f;
+constexpr float kGoldenCutScene = 8.0f;
+constexpr double kDoorFeedClip = 4.0;
+
+// Every hint the level's deaths can show.
+const std::vector<std::string> kHintKeys = {"ht_grumbo_lvl1",        "ht_grumbo_hide_lvl1",    "ht_ruskel_lvl1",
+                                            "ht_ruskel_flashed_lvl1", "ht_ruskel_poster_lvl1", "ht_vantrel_lvl1"};
+
+std::shared_ptr<const engine::AudioClip> Clip(const std::string& name, float length) {
+    return std::make_shared<const engine::AudioClip>(name, length);
+}
+
+std::shared_ptr<const engine::PlayableAsset> Timeline(const std::string& name, float length) {
+    return std::make_shared<const engine::PlayableAsset>(name, length);
+}
+
+engine::GameObject* Panel(engine::GameObject* parent, const std::string& name) {
+    auto* panel = engine::GameObject::Create(name, parent);
+    auto* rect = engine::RectTransform::Of(panel);
+    rect->SetSize(1920.0f, 1080.0f);
+    rect->SetAnchoredPosition({960.0f, 540.0f});
+    return panel;
+}
+
+engine::Image* Picture(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+                       engine::Color color) {
+    auto* object = engine::GameObject::Create(name, parent);
+    auto* rect = engine::RectTransform::Of(object);
+    rect->SetAnchoredPosition(at);
+    rect->SetSize(size);
+    auto* image = object->AddComponent<engine::Image>();
+    image->SetColor(color);
+    // Pictures show; only the controls take touches.
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::Image* Bar(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+                   engine::Color color) {
+    auto* bar = Picture(parent, name, at, size, color);
+    bar->SetType(engine::Image::Type::Filled);
+    bar->SetFillAmount(0.0f);
+    return bar;
+}
+
+engine::GameObject* Body(const std::string& name) {
+    auto* body = engine::GameObject::Create(name);
+    body->SetActive(false);
+    return body;
+}
+
+// On an object of its own: the body is hidden most of the night, and a
+// director on a hidden object would never run.
+engine::PlayableDirector* Director(const std::string& name) {
+    return engine::GameObject::Create(name + " Director")->AddComponent<engine::PlayableDirector>();
+}
+
+// Navigation: every button passes the number of the position it leads to.
+void BindMove(engine::Button* button, Player* player, Player::State to) {
+    button->onClick.AddListener([target = engine::Ref<Player>(player), to] {
+        if (target) target->Move(to);
+    });
+}
+
+}  // namespace
+
+// "Level 1": the office night. Update order is the creation order: computer,
+// cells, player, controller, easter eggs.
+void BuildLevel1() {
+    BuildEventSystem();
+    auto* canvas = engine::GameObject::Create("Canvas");
+
+    // ---- The computer and its cells.
+    auto* computer = engine::GameObject::Create("Computer");
+    auto* pc = computer->AddComponent<PC>();
+    std::vector<Cell*> cells;
+    for (int i = 1; i <= kCellCount; ++i)
+        cells.push_back(engine::GameObject::Create("Cell " + std::to_string(i) + " Logic", computer)
+                            ->AddComponent<Cell>());
+
+    // ---- The player.
+    auto* playerObject = engine::GameObject::Create("Player");
+    auto* player = playerObject->AddComponent<Player>();
+    auto* camera = playerObject->AddComponent<engine::Animation>();
+    camera->playAutomatically = false;
+    for (const char* clip : {"Left", "Right", "Hide"}) camera->AddClip(clip, kTurnClip);
+    for (const char* clip : {"Center (Left)", "Center (Right)", "Center (Hide)"}) camera->AddClip(clip, kTurnClip);
+    camera->AddClip("PC", kPcClip);
+    camera->AddClip("Center (PC)", kPcClip);
+
+    // ---- The controller.
+    auto* controllerObject = engine::GameObject::Create("GameController");
+    auto* game = controllerObject->AddComponent<GameController>();
+
+    // ---- The easter eggs and the fan.
+    auto* eggs = engine::GameObject::Create("Easter Eggs");
+    auto* posters = eggs->AddComponent<RuskelPosters>();
+    auto* golden = eggs->AddComponent<GoldenGrumbo>();
+    auto* goldenDirector = eggs->AddComponent<engine::PlayableDirector>();
+    goldenDirector->playableAsset = Timeline("Golden Grumbo", kGoldenCutScene);
+    golden->playableDirector = goldenDirector;
+    golden->nightmareLaugh = Clip("Nightmare Laugh", 3.0f);
+    golden->goldenGrumboLaugh = Clip("Golden Grumbo Laugh", 3.0f);
+    golden->confirmSound = Clip("Confirm", 0.3f);
+    auto* figure = engine::GameObject::Create("Golden Grumbo Figure", eggs);
+    golden->goldenGrumboFigure = figure;
+
+    auto* fanObject = engine::GameObject::Create("Desk Fan");
+    auto* fan = fanObject->AddComponent<FanSystem>();
+    auto* fanAnim = fanObject->AddComponent<engine::Animator>();
+    fanAnim->AddBool("Enabled");
+    fanAnim->AddState("Off", 1.0f, true);
+    fanAnim->AddState("Spinning", 0.25f, true);
+    fanAnim->AddTransition({"Off", "Spinning", {{engine::AnimatorConditionMode::If, "Enabled"}}});
+    fanAnim->AddTransition({"Spinning", "Off", {{engine::AnimatorConditionMode::IfNot, "Enabled"}}});
+    auto* fanSource = fanObject->AddComponent<engine::AudioSource>();
+    fanSource->clip = Clip("Fan Loop", 2.0f);
+    fanSource->loop = true;
+    fan->output = fanSource;
+    fan->clickSound = Clip("Fan Click", 0.2f);
+    fan->anim = fanAnim;
+
+    // ---- The halls, where Grumbo and Ruskel are heard with 3D sound on.
+    auto* leftHall = engine::GameObject::Create("Left Hall")->AddComponent<engine::AudioSource>();
+    auto* rightHall = engine::GameObject::Create("Right Hall")->AddComponent<engine::AudioSource>();
+
+    // ---- The screen: the computer first, so the player's controls lie above it.
+    auto* screen = Panel(canvas, "PC");
+    auto* pcScreen = Picture(screen, "PC Screen", {0.0f, 0.0f}, {1600.0f, 900.0f}, {0.05f, 0.08f, 0.05f, 1.0f});
+    pcScreen->SetEnabled(false);
+    auto* screenAnim = screen->AddComponent<engine::Animator>();
+    screenAnim->AddState("Off", 0.1f);
+    screenAnim->AddState("FadeOut", 0.5f);
+    screenAnim->AddState("FadeIn", 0.5f);
+    auto* mapLeft = Bar(screen, "Door Map Left", {-700.0f, 380.0f}, {160.0f, 30.0f}, Cell::kFillGreen);
+    auto* mapRight = Bar(screen, "Door Map Right", {700.0f, 380.0f}, {160.0f, 30.0f}, Cell::kFillGreen);
+
+    // The door feed on the screen.
+    auto* feed = engine::GameObject::Create("Door Feed", screen);
+    engine::RectTransform::Of(feed)->SetAnchoredPosition({0.0f, 230.0f});
+    engine::RectTransform::Of(feed)->SetSize(640.0f, 300.0f);
+    feed->AddComponent<engine::RawImage>()->raycastTarget = false;
+    auto* feedVideo = feed->AddComponent<engine::VideoPlayer>();
+    feedVideo->isLooping = true;
+    auto* staticCamera = Picture(feed, "Static Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, {1, 1, 1, 0.3f});
+    auto* restartCamera = Picture(feed, "Restart Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, engine::Color::black);
+    restartCamera->gameObject()->SetActive(false);
+    auto* errorCamera = Picture(feed, "Error Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, engine::Color::red);
+    errorCamera->gameObject()->SetActive(false);
+    auto* doorHealth = Bar(screen, "Door Health", {0.0f, 50.0f}, {640.0f, 24.0f}, GameController::Vantrel::c_green);
+
+    // ---- The player's controls.
+    auto* ui = Panel(canvas, "Player UI");
+    auto* uiCenter = engine::GameObject::Create("Center Controls", ui);
+    auto* uiLeft = engine::GameObject::Create("Left Controls", ui);
+    auto* uiRight = engine::GameObject::Create("Right Controls", ui);
+    auto* uiHide = engine::GameObject::Create("Hide Controls", ui);
+    auto* uiPc = engine::GameObject::Create("PC Controls", ui);
+    // Each way back sits where the way out was pressed from, at the bottom.
+    const glm::vec2 back{0.0f, -470.0f};
+    BindMove(MakeButton(uiCenter, "To Left", {-820.0f, 0.0f}, "<", {220.0f, 300.0f}), player, Player::State::Left);
+    BindMove(MakeButton(uiCenter, "To Right", {820.0f, 0.0f}, ">", {220.0f, 300.0f}), player, Player::State::Right);
+    BindMove(MakeButton(uiCenter, "To Hide", back, "v"), player, Player::State::Hide);
+    BindMove(MakeButton(uiCenter, "To PC", {0.0f, -300.0f}, "PC"), player, Player::State::PC);
+    for (engine::GameObject* set : {uiLeft, uiRight, uiHide, uiPc})
+        BindMove(MakeButton(set, "To Center", back, "^"), player, Player::State::Center);
+
+    // The cells' buttons, in charging order, on the computer's controls.
+    for (int i = 0; i < kCellCount; ++i) {
+        auto* button = engine::GameObject::Create("Cell " + std::to_string(i + 1), uiPc);
+        auto* rect = engine::RectTransform::Of(button);
+        rect->SetAnchoredPosition({-450.0f + 300.0f * static_cast<float>(i), -80.0f});
+        rect->SetSize(220.0f, 120.0f);
+        Cell* cell = cells[static_cast<std::size_t>(i)];
+        cell->chargeButton = button->AddComponent<engine::Image>();
+        auto* trigger = button->AddComponent<engine::EventTrigger>();
+        trigger->onPointerDown.AddCall(cell, "OnHold");
+        trigger->onPointerUp.AddCall(cell, "Release");
+        const glm::vec2 at{-450.0f + 300.0f * static_cast<float>(i), -190.0f};
+        cell->backgroundBar = Picture(screen, "Cell " + std::to_string(i + 1) + " Bar", at, {220.0f, 40.0f},
+                                      engine::Color::white);
+        cell->fillArea = Bar(screen, "Cell " + std::to_string(i + 1) + " Fill", at, {220.0f, 40.0f}, Cell::kFillGreen);
+        cell->progressBar = cell->fillArea;
+        auto* hint = engine::GameObject::Create("Cell " + std::to_string(i + 1) + " Hint", screen);
+        engine::RectTransform::Of(hint)->SetAnchoredPosition(at + glm::vec2{0.0f, -50.0f});
+        auto* hintText = hint->AddComponent<engine::Text>();
+        hintText->SetSize(260.0f, 40.0f);
+        hintText->raycastTarget = false;
+        Localize(hintText, "l1_hold_to_charge");
+        hintText->SetColor(Cell::kHintHidden);
+        cell->hold_txt = hintText;
+        cell->charge_sound = Clip("Charge", 0.1f);
+        cell->complete_sound = Clip("Cell Complete", 0.6f);
+        pc->cells.push_back(cell);
+    }
+    auto* shock = MakeButton(uiPc, "Shock", {700.0f, 230.0f}, "");
+    Localize(CaptionOf(shock), "l1_shock");
+    shock->onClick.AddCall(game, "ShockDoor");
+    auto* shockBar = Bar(shock->gameObject(), "Shock Charge", {0.0f, -70.0f}, {360.0f, 20.0f}, engine::Color::white);
+
+    // Extras at the desk view.
+    auto* fanButton = MakeButton(uiCenter, "Fan", {-500.0f, -300.0f}, "", {200.0f, 110.0f});
+    Localize(CaptionOf(fanButton), "l1_fan");
+    fanButton->onClick.AddCall(fan, "Power");
+    const glm::vec2 posterAt[] = {{-420.0f, 280.0f}, {-160.0f, 320.0f}, {160.0f, 320.0f}};
+    for (int i = 0; i < 3; ++i) {
+        auto* poster = MakeButton(uiCenter, "Poster " + std::to_string(i + 1), posterAt[i], "", {180.0f, 240.0f});
+        poster->onClick.AddListener([target = engine::Ref<RuskelPosters>(posters),
+                                     sound = Clip("Poster " + std::to_string(i + 1), 0.5f)] {
+            if (target) target->TouchPoster(sound);
+        });
+    }
+    auto* goldenPoster = MakeButton(uiCenter, "Golden Poster", {460.0f, 300.0f}, "", {180.0f, 240.0f});
+    goldenPoster->onClick.AddCall(golden, "PosterInteract");
+    auto* desk = MakeButton(uiCenter, "Golden Desk", {300.0f, -180.0f}, "", {160.0f, 100.0f});
+    desk->onClick.AddCall(golden, "PlayAnimDesk");
+    desk->gameObject()->SetActive(false);
+    golden->clickEvent = desk->gameObject();
+
+    auto* flashButton = MakeButton(ui, "Flashlight", {760.0f, -300.0f}, "", {220.0f, 110.0f});
+    Localize(CaptionOf(flashButton), "l1_flashlight");
+    flashButton->onClick.AddCall(player, "Flash");
+    auto* flashReady = Picture(ui, "Flashlight Ready", {760.0f, -230.0f}, {40.0f, 20.0f}, {1.0f, 1.0f, 0.6f, 1.0f});
+
+    auto* flashlight = engine::GameObject::Create("Flashlight Beam", playerObject);
+    auto* beam = flashlight->AddComponent<engine::Animation>();
+    beam->playAutomatically = false;
+    beam->AddClip("Flash", kFlashClip);
+
+    // Darkened by Vantrel's attack; clear until then.
+    auto* blackScreen = Picture(canvas, "Black Screen", {960.0f, 540.0f}, {1920.0f, 1080.0f}, engine::Color::clear);
+
+    uiLeft->SetActive(false);
+    uiRight->SetActive(false);
+    uiHide->SetActive(false);
+    uiPc->SetActive(false);
+
+    player->playerAnims = camera;
+    player->uiPlayer = ui;
+    player->uiCenter = uiCenter;
+    player->uiLeft = uiLeft;
+    player->uiRight = uiRight;
+    player->uiHide = uiHide;
+    player->uiPc = uiPc;
+    player->_blackScreen = blackScreen;
+    player->flashlightUI = {flashButton->gameObject(), flashReady->gameObject()};
+    player->flashlight = flashlight;
+    player->flashDelay = kFlashDelay;
+    player->turnAudio = Clip("Turn", 0.4f);
+    player->turnAudio2 = Clip("Turn Back", 0.4f);
+    player->pcAudio = Clip("Chair", 0.6f);
+    player->flashAudio = Clip("Flashlight", 0.3f);
+
+    pc->isActive = true;
+    pc->chargeDelay = kChargeDelay;
+    pc->animPC = screenAnim;
+    pc->uiPC = pcScreen;
+    pc->doorMapLeft = mapLeft;
+    pc->doorMapRight = mapRight;
+    pc->game = game;
+
+    // ---- The characters.
+    auto& grumbo = *game->_grumbo;
+    grumbo.active = true;
+    grumbo.timeForSpawn = kGrumboSpawn;
+    grumbo.timeForAttack = kGrumboAttack;
+    auto* grumboBody = Body("Grumbo");
+    auto* grumboModel = engine::GameObject::Create("Grumbo Model", grumboBody)->AddComponent<engine::Renderer>();
+    grumbo.grumboBody = grumboBody;
+    grumbo.animationDirector = Director("Grumbo");
+    grumbo.flashAnimation = Timeline("Grumbo Flashed", kRepel);
+    grumbo.jumpscareAnimation = Timeline("Grumbo Jumpscare", kJumpscare);
+    grumbo.jumpscareDeskAnimation = Timeline("Grumbo Jumpscare Desk", kJumpscare);
+    grumbo.normalLaughClips = {Clip("Grumbo Laugh 1", 1.5f), Clip("Grumbo Laugh 2", 1.8f)};
+    grumbo.goldenLaughClips = {Clip("Golden Laugh 1", 1.5f), Clip("Golden Laugh 2", 1.8f)};
+    grumbo.flashedSound = Clip("Grumbo Flashed", 1.0f);
+    grumbo.skinChanger.lods = {grumboModel};
+    grumbo.skinChanger.skins = {
+        {"Default", {std::make_shared<engine::Material>("Grumbo", std::vector<std::string>{"_MainTex"})}},
+        {"Gold", {std::make_shared<engine::Material>("Grumbo Gold", std::vector<std::string>{"_MainTex"})}}};
+
+    auto& ruskel = *game->_ruskel;
+    ruskel.active = true;
+    ruskel.hintSounds = kRuskelHints;
+    ruskel.timeForSpawn = kRuskelSpawn;
+    ruskel.timeForAttack = kRuskelAttack;
+    ruskel.searchDelay = kRuskelSearchDelay;
+    auto* ruskelBody = Body("Ruskel");
+    ruskel.ruskelBody = ruskelBody;
+    ruskel.hintAudio = Clip("Ruskel Steps", 0.8f);
+    ruskel.animationDirector = Director("Ruskel");
+    ruskel.searchLeftAnim = Timeline("Ruskel Search Left", kSearch);
+    ruskel.searchRightAnim = Timeline("Ruskel Search Right", kSearch);
+    ruskel.jumpscareHallLeftAnim = Timeline("Ruskel Jumpscare Left", kJumpscare);
+    ruskel.jumpscareHallRightAnim = Timeline("Ruskel Jumpscare Right", kJumpscare);
+    ruskel.jumpscareCenterAnim = Timeline("Ruskel Jumpscare Center", kJumpscare);
+
+    auto& vantrel = *game->_vantrel;
+    vantrel.active = true;
+    vantrel.timeToOpen = kVantrelTimeToOpen;
+    vantrel.coldDownShock = kVantrelColdDown;
+    vantrel.healthFix = kVantrelHealthFix;
+    vantrel.staticCamera = staticCamera->gameObject();
+    vantrel.restartCamera = restartCamera->gameObject();
+    vantrel.errorCamera = errorCamera->gameObject();
+    vantrel.shockButton = shock;
+    vantrel.shockBar = shockBar;
+    vantrel.doorHealthBar = doorHealth;
+    vantrel.doorStatesVideo = feedVideo;
+    for (const char* name : {"Door Calm", "Door Strained", "Door Breaking", "Door Opening"})
+        vantrel.doorStatesVideoClips.push_back(std::make_shared<const engine::VideoClip>(name, kDoorFeedClip));
+    auto* vantrelBody = Body("Vantrel");
+    vantrel.vantrelBody = vantrelBody;
+    auto* vantrelDirector = Director("Vantrel");
+    vantrelDirector->playableAsset = Timeline("Vantrel Jumpscare", kJumpscare);
+    vantrel.animationDirector = vantrelDirector;
+    auto* doorLoop = engine::GameObject::Create("Door Loop")->AddComponent<engine::AudioSource>();
+    doorLoop->clip = Clip("Door Forcing", 3.0f);
+    doorLoop->loop = true;
+    vantrel.doorLoopAudio = doorLoop;
+    vantrel.powerOffAudio = Clip("Power Off", 2.0f);
+    vantrel.openDoorAudio = Clip("Door Open", 2.0f);
+    vantrel.shockedAudio = Clip("Shock", 1.0f);
+
+    game->_player = player;
+    game->_pc = pc;
+    game->_leftHall = leftHall;
+    game->_rightHall = rightHall;
+    game->winSound = Clip("Win", kWinSound);
+    // The computer's screen ("PC") stays lit through a power-off ending
+    // until the second ending hides it.
+    game->disableOnGameOver = {ui, screen};
+
+    // ---- What every level holds, over everything else, the overlay last.
+    BuildKeyExit(canvas);
+    BuildStaticGameOver(canvas, kHintKeys);
+    BuildFadeSystem(canvas, FadeSystem::PlayOnStart::FadeOut);
+
+    // ---- The scene's own contract.
+    for (const auto& errors : {grumbo.SceneErrors(), ruskel.SceneErrors(), vantrel.SceneErrors()})
+        for (const auto& error : errors) Require(false, kScene, error);
+    Require(pc->chargeDelay > 0.0f, kScene, "the computer's charge period must be above 0");
+    Require(!pc->cells.empty(), kScene, "the computer needs its cells");
+    for (const auto& object : game->disableOnGameOver)
+        Require(static_cast<bool>(object), kScene, "an empty entry in disableOnGameOver");
+    Require(golden->playableDirector->playableAsset != nullptr, kScene, "the golden cut-scene's timeline");
+    // A move clears isMoving only after its clip, so a missing one would
+    // freeze the player for good.
+    for (const char* clip : {"Left", "Right", "Hide", "PC", "Center (Left)", "Center (Right)", "Center (Hide)",
+                             "Center (PC)"})
+        Require(camera->HasClip(clip), kScene, std::string("the player's clip ") + clip);
+    Require(beam->HasClip("Flash"), kScene, "the flashlight's clip Flash");
+    Require(fan->output && fan->clickSound && fan->anim, kScene, "the fan's source, click and animator");
+}
+
+}  // namespace Gloamwick::Scenes
