@@ -93,15 +93,21 @@ void BM_Level1CharacterTicks(benchmark::State& state) {
         state.SkipWithError("the night ended before the measurement");
         return;
     }
+    // A tick that starts a timed sequence (a door feed change, an attack)
+    // allocates that routine's frame; every other tick must allocate nothing.
     long allocations = 0;
     long ticks = 0;
+    long allocatingTicks = 0;
     for (auto _ : state) {
         const long before = g_allocations.load(std::memory_order_relaxed);
         game->Update();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        const long made = g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += made;
+        allocatingTicks += made > 0;
         ++ticks;
     }
     state.counters["allocations_per_tick"] = static_cast<double>(allocations) / static_cast<double>(ticks);
+    state.counters["ticks_that_allocate"] = static_cast<double>(allocatingTicks);
 }
 BENCHMARK(BM_Level1CharacterTicks)->Iterations(2000);
 

@@ -220,3 +220,20 @@ TEST(ExecutableTest, QuitActionEndsTheRunAndNamelessTargetsAreWarnedAbout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExecutableTest, AnUntouchedOfficeNightEndsInAGameOverWithoutErrors) {
+    engine::testing::TempDir dir;
+    const GameRun run = RunGame(kEnglish, "--headless --scene \"Level 1\" --seconds 900 --data-dir " +
+                                              dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto prefs = Prefs(dir.path());
+    ASSERT_TRUE(prefs.contains("Achievements")) << run.err;
+    EXPECT_NE(prefs["Achievements"]["string"].get<std::string>().find(R"({"id":"AUCH!","status":3})"),
+              std::string::npos);
+    EXPECT_EQ(Occurrences(run.err, "Error:"), 0) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "Exception:"), 0) << run.err;
+}
+
+}  // namespace
