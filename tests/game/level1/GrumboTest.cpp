@@ -25,6 +25,7 @@
 #include "engine/UI/Text.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
+#include "LoneCharacterTest.h"
 
 using namespace engine;
 using engine::testing::Click;
@@ -41,52 +42,19 @@ namespace {
 // kept out unless a test brings them in, the cells charge a step a frame so a
 // test reaches the progress it needs quickly, and Grumbo comes 3 s after the
 // progress reaches 20 and stays 7 s at a door.
-class GrumboTest : public ::testing::Test {
+class GrumboTest : public level1test::LoneCharacterTest {
 protected:
-    static void SetUpTestSuite() { Gloamwick::Scenes::RegisterAll(); }
-
     void Open(double fps = 31.0, const std::function<void(GameController&)>& tune = {}) {
-        t.reset();
-        t = std::make_unique<TestEngine>(fps);
-        LocalizationSettings::SetSelectedLocale(LocalizationSettings::GetLocale("en"));
-        Random::Reset();
-        t->engine().LoadFirstScene("Pre Load");
-        t->engine().BeforeNextSceneLoad([] { SceneManager::LoadScene("Level 1"); });
-        t->Step();
-        ASSERT_EQ(SceneManager::GetActiveSceneName(), "Level 1");
-        game = FindObjectOfType<GameController>();
-        ASSERT_NE(game, nullptr);
-        game->_pc->chargeDelay = 0.001f;
-        grumbo().timeForSpawn = 3.0f;
-        game->_ruskel->active = false;
-        game->_vantrel->active = false;
-        if (tune) tune(*game);
-        t->Step();
+        Boot(fps, [](GameController& g) {
+            g._pc->chargeDelay = 0.001f;
+            g._grumbo->timeForSpawn = 3.0f;
+            g._ruskel->active = false;
+            g._vantrel->active = false;
+        }, tune);
     }
 
     GameController::Grumbo& grumbo() { return *game->_grumbo; }
-    Player& player() { return *game->_player; }
-    PC& pc() { return *game->_pc; }
-    StaticGameOver& screen() { return *StaticGameOver::Instance(); }
 
-    void WaitStill() {
-        ASSERT_TRUE(t->RunUntil([&] { return !player().isMoving() && !player().isFlashing(); }, 5.0));
-    }
-    void MoveTo(const char* button) {
-        Click(*t, button);
-        WaitStill();
-    }
-    // Charges the cells in order through their buttons until the progress reads `target`.
-    void ChargeTo(int target) {
-        MoveTo("To PC");
-        for (int cell = 1; pc().pTotal() < target && cell <= 4; ++cell) {
-            const std::string name = "Cell " + std::to_string(cell);
-            engine::testing::Press(*t, name);
-            t->RunUntil([&] { return pc().pTotal() >= target || pc().cells[cell - 1]->completed(); }, 30.0);
-            engine::testing::Release(*t, name);
-        }
-        ASSERT_GE(pc().pTotal(), target);
-    }
     // The time at which he reached a door.
     double WaitForDoor() {
         EXPECT_TRUE(t->RunUntil([&] { return grumbo().state() != IGrumbo::State::None; }, 60.0));
@@ -111,8 +79,6 @@ protected:
     }
     double Frame() const { return 1.0 / t->fps(); }
 
-    std::unique_ptr<TestEngine> t;
-    GameController* game = nullptr;
 };
 
 struct DeathCase {

@@ -25,6 +25,7 @@
 #include "engine/UI/Text.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
+#include "LoneCharacterTest.h"
 
 using namespace engine;
 using engine::testing::Click;
@@ -41,54 +42,22 @@ namespace {
 // kept out unless a test brings them in, the cells charge a step a frame, and
 // Ruskel comes 2 s after the progress reaches 40, stays 12 s at his door with
 // four hints, and searches after 4 s of the player hiding still.
-class RuskelTest : public ::testing::Test {
+class RuskelTest : public level1test::LoneCharacterTest {
 protected:
-    static void SetUpTestSuite() { Gloamwick::Scenes::RegisterAll(); }
-
     void Open(double fps = 31.0, const std::function<void(GameController&)>& tune = {}) {
-        t.reset();
-        t = std::make_unique<TestEngine>(fps);
-        LocalizationSettings::SetSelectedLocale(LocalizationSettings::GetLocale("en"));
-        Random::Reset();
-        t->engine().LoadFirstScene("Pre Load");
-        t->engine().BeforeNextSceneLoad([] { SceneManager::LoadScene("Level 1"); });
-        t->Step();
-        ASSERT_EQ(SceneManager::GetActiveSceneName(), "Level 1");
-        game = FindObjectOfType<GameController>();
-        ASSERT_NE(game, nullptr);
-        game->_pc->chargeDelay = 0.001f;
-        ruskel().timeForSpawn = 2.0f;
-        ruskel().timeForAttack = 12.0f;
-        ruskel().hintSounds = 4;
-        ruskel().searchDelay = 4.0f;
-        game->_grumbo->active = false;
-        game->_vantrel->active = false;
-        if (tune) tune(*game);
-        t->Step();
+        Boot(fps, [](GameController& g) {
+            g._pc->chargeDelay = 0.001f;
+            g._ruskel->timeForSpawn = 2.0f;
+            g._ruskel->timeForAttack = 12.0f;
+            g._ruskel->hintSounds = 4;
+            g._ruskel->searchDelay = 4.0f;
+            g._grumbo->active = false;
+            g._vantrel->active = false;
+        }, tune);
     }
 
     GameController::Ruskel& ruskel() { return *game->_ruskel; }
-    Player& player() { return *game->_player; }
-    PC& pc() { return *game->_pc; }
-    StaticGameOver& screen() { return *StaticGameOver::Instance(); }
 
-    void WaitStill() {
-        ASSERT_TRUE(t->RunUntil([&] { return !player().isMoving() && !player().isFlashing(); }, 5.0));
-    }
-    void MoveTo(const char* button) {
-        Click(*t, button);
-        WaitStill();
-    }
-    void ChargeTo(int target) {
-        MoveTo("To PC");
-        for (int cell = 1; pc().pTotal() < target && cell <= 4; ++cell) {
-            const std::string name = "Cell " + std::to_string(cell);
-            engine::testing::Press(*t, name);
-            t->RunUntil([&] { return pc().pTotal() >= target || pc().cells[cell - 1]->completed(); }, 30.0);
-            engine::testing::Release(*t, name);
-        }
-        ASSERT_GE(pc().pTotal(), target);
-    }
     double WaitForDoor() {
         EXPECT_TRUE(t->RunUntil([&] { return ruskel().state() != IRuskel::State::None; }, 60.0));
         return Time::timeAsDouble();
@@ -108,8 +77,6 @@ protected:
     }
     double Frame() const { return 1.0 / t->fps(); }
 
-    std::unique_ptr<TestEngine> t;
-    GameController* game = nullptr;
 };
 
 enum class Cause { Time, Flash, Poster };

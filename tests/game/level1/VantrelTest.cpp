@@ -27,6 +27,7 @@
 #include "engine/UI/Text.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
+#include "LoneCharacterTest.h"
 
 using namespace engine;
 using engine::testing::Click;
@@ -42,38 +43,20 @@ namespace {
 // Vantrel alone at the door of the real "Level 1": Grumbo and Ruskel are kept
 // out, and the door gives way after 6 s unless a test says otherwise (the
 // scene's cool-down of 10 s and 20 s a shock stay).
-class VantrelTest : public ::testing::Test {
+class VantrelTest : public level1test::LoneCharacterTest {
 protected:
-    static void SetUpTestSuite() { Gloamwick::Scenes::RegisterAll(); }
-
     void Open(double fps = 31.0, const std::function<void(GameController&)>& tune = {}) {
-        t.reset();
-        t = std::make_unique<TestEngine>(fps);
-        LocalizationSettings::SetSelectedLocale(LocalizationSettings::GetLocale("en"));
-        Random::Reset();
-        t->engine().LoadFirstScene("Pre Load");
-        t->engine().BeforeNextSceneLoad([] { SceneManager::LoadScene("Level 1"); });
-        t->Step();
-        ASSERT_EQ(SceneManager::GetActiveSceneName(), "Level 1");
-        game = FindObjectOfType<GameController>();
-        ASSERT_NE(game, nullptr);
-        vantrel().timeToOpen = 6.0f;
-        game->_grumbo->active = false;
-        game->_ruskel->active = false;
-        if (tune) tune(*game);
-        t->Step();
+        Boot(fps, [](GameController& g) {
+            g._vantrel->timeToOpen = 6.0f;
+            g._grumbo->active = false;
+            g._ruskel->active = false;
+        }, tune);
     }
 
     GameController::Vantrel& vantrel() { return *game->_vantrel; }
-    Player& player() { return *game->_player; }
-    StaticGameOver& screen() { return *StaticGameOver::Instance(); }
     GameObject* Named(const std::string& name) { return engine::testing::FindAnyObject(name); }
 
-    void WaitStill() { ASSERT_TRUE(t->RunUntil([&] { return !player().isMoving(); }, 5.0)); }
-    void MoveTo(const char* button) {
-        Click(*t, button);
-        WaitStill();
-    }
+    void WaitStill() override { ASSERT_TRUE(t->RunUntil([&] { return !player().isMoving(); }, 5.0)); }
     // The 2D sounds of one clip since the level began.
     std::vector<AudioSource::PlayedSound> Heard(const std::string& clip) {
         std::vector<AudioSource::PlayedSound> out;
@@ -83,8 +66,6 @@ protected:
     }
     double Frame() const { return 1.0 / t->fps(); }
 
-    std::unique_ptr<TestEngine> t;
-    GameController* game = nullptr;
 };
 
 TEST_F(VantrelTest, TheShockButtonCoolsDownThenGivesTheDoorBackItsHealthCappedAtFull) {
