@@ -60,16 +60,7 @@ protected:
         EXPECT_TRUE(t->RunUntil([&] { return grumbo().state() != IGrumbo::State::None; }, 60.0));
         return Time::timeAsDouble();
     }
-    void ExpectDeath(const std::string& hint) {
-        ASSERT_TRUE(t->RunUntil([&] { return screen().GameOverMenu->activeSelf(); }, 20.0));
-        EXPECT_EQ(screen().levelToRestart, "Level 1");
-        EXPECT_EQ(screen().DiedByTXT->text(), "You were caught by Grumbo");
-        EXPECT_EQ(screen().HowToTXT->text(), LocalizationSettings::GetLocalizedString(hint));
-        EXPECT_NE(screen().Backgound->sprite(), nullptr) << "the hint has its picture";
-        EXPECT_FALSE(grumbo().grumboBody->activeSelf()) << "the screen hides his body";
-        EXPECT_EQ(t->log().CountType(LogType::Exception), 0);
-        EXPECT_EQ(t->log().CountType(LogType::Error), 0);
-    }
+    void ExpectDeath(const std::string& hint) { ExpectDeathBy("Grumbo", hint, grumbo().grumboBody.get()); }
     // Every laugh heard so far, from both halls and the 2D player.
     int Laughs(const std::string& prefix) {
         int n = 0;

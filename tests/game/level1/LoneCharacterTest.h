@@ -9,6 +9,8 @@
 #include <string>
 
 #include "Core/Others/StaticGameOver.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Text.h"
 #include "Levels/Level1/Enemys/Grumbo.h"
 #include "Levels/Level1/Enemys/Ruskel.h"
 #include "Levels/Level1/Enemys/Vantrel.h"
@@ -68,6 +70,19 @@ protected:
             engine::testing::Release(*t, name);
         }
         ASSERT_GE(pc().pTotal(), target);
+    }
+    // The game-over menu names the attacker and the hint, with its picture,
+    // and the attacker's body is gone from the view.
+    void ExpectDeathBy(const std::string& attacker, const std::string& hint, engine::GameObject* body) {
+        ASSERT_TRUE(t->RunUntil([&] { return screen().GameOverMenu->activeSelf(); }, 20.0));
+        EXPECT_EQ(screen().levelToRestart, "Level 1");
+        EXPECT_EQ(screen().DiedByTXT->text(), "You were caught by " + attacker);
+        EXPECT_EQ(screen().HowToTXT->text(), engine::LocalizationSettings::GetLocalizedString(hint));
+        EXPECT_NE(screen().Backgound->sprite(), nullptr) << "the hint has its picture";
+        ASSERT_NE(body, nullptr);
+        EXPECT_FALSE(body->activeSelf()) << "the screen hides his body";
+        EXPECT_EQ(t->log().CountType(engine::LogType::Exception), 0);
+        EXPECT_EQ(t->log().CountType(engine::LogType::Error), 0);
     }
     virtual void WaitStill() {
         ASSERT_TRUE(t->RunUntil([&] { return !player().isMoving() && !player().isFlashing(); }, 5.0));

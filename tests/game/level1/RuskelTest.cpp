@@ -62,16 +62,7 @@ protected:
         EXPECT_TRUE(t->RunUntil([&] { return ruskel().state() != IRuskel::State::None; }, 60.0));
         return Time::timeAsDouble();
     }
-    void ExpectDeath(const std::string& hint) {
-        ASSERT_TRUE(t->RunUntil([&] { return screen().GameOverMenu->activeSelf(); }, 20.0));
-        EXPECT_EQ(screen().levelToRestart, "Level 1");
-        EXPECT_EQ(screen().DiedByTXT->text(), "You were caught by Ruskel");
-        EXPECT_EQ(screen().HowToTXT->text(), LocalizationSettings::GetLocalizedString(hint));
-        EXPECT_NE(screen().Backgound->sprite(), nullptr) << "the hint has its picture";
-        EXPECT_FALSE(ruskel().ruskelBody->activeSelf()) << "the screen hides his body";
-        EXPECT_EQ(t->log().CountType(LogType::Exception), 0);
-        EXPECT_EQ(t->log().CountType(LogType::Error), 0);
-    }
+    void ExpectDeath(const std::string& hint) { ExpectDeathBy("Ruskel", hint, ruskel().ruskelBody.get()); }
     void TouchPosters(int times) {
         for (int i = 0; i < times; ++i) Click(*t, "Poster " + std::to_string(i % 3 + 1));
     }
