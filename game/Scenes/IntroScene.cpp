@@ -19,10 +19,7 @@ void BuildTamselGamesIntro() {
     BuildEventSystem();
     auto* canvas = engine::GameObject::Create("Canvas");
 
-    auto* screen = engine::GameObject::Create("Intro Video", canvas);
-    auto* rect = engine::RectTransform::Of(screen);
-    rect->SetSize(1920.0f, 1080.0f);
-    rect->SetAnchoredPosition({960.0f, 540.0f});
+    auto* screen = FullScreen(canvas, "Intro Video");
     screen->AddComponent<engine::RawImage>()->raycastTarget = false;
     auto* video = screen->AddComponent<engine::VideoPlayer>();
     video->playOnAwake = false;

@@ -98,20 +98,9 @@ std::shared_ptr<const engine::PlayableAsset> Timeline(const std::string& name, f
     return std::make_shared<const engine::PlayableAsset>(name, length);
 }
 
-engine::GameObject* Panel(engine::GameObject* parent, const std::string& name) {
-    auto* panel = engine::GameObject::Create(name, parent);
-    auto* rect = engine::RectTransform::Of(panel);
-    rect->SetSize(1920.0f, 1080.0f);
-    rect->SetAnchoredPosition({960.0f, 540.0f});
-    return panel;
-}
-
 engine::Image* Picture(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
                        engine::Color color) {
-    auto* object = engine::GameObject::Create(name, parent);
-    auto* rect = engine::RectTransform::Of(object);
-    rect->SetAnchoredPosition(at);
-    rect->SetSize(size);
+    auto* object = Place(engine::GameObject::Create(name, parent), at, size);
     auto* image = object->AddComponent<engine::Image>();
     image->SetColor(color);
     // Pictures show; only the controls take touches.
@@ -209,7 +198,7 @@ void BuildLevel1() {
     auto* rightHall = engine::GameObject::Create("Right Hall")->AddComponent<engine::AudioSource>();
 
     // ---- The screen: the computer first, so the player's controls lie above it.
-    auto* screen = Panel(canvas, "PC");
+    auto* screen = FullScreen(canvas, "PC");
     auto* pcScreen = Picture(screen, "PC Screen", {0.0f, 0.0f}, {1600.0f, 900.0f}, {0.05f, 0.08f, 0.05f, 1.0f});
     pcScreen->SetEnabled(false);
     auto* screenAnim = screen->AddComponent<engine::Animator>();
@@ -234,7 +223,7 @@ void BuildLevel1() {
     auto* doorHealth = Bar(screen, "Door Health", {0.0f, 50.0f}, {640.0f, 24.0f}, GameController::Vantrel::c_green);
 
     // ---- The player's controls.
-    auto* ui = Panel(canvas, "Player UI");
+    auto* ui = FullScreen(canvas, "Player UI");
     auto* uiCenter = engine::GameObject::Create("Center Controls", ui);
     auto* uiLeft = engine::GameObject::Create("Left Controls", ui);
     auto* uiRight = engine::GameObject::Create("Right Controls", ui);

@@ -10,25 +10,13 @@
 
 namespace Gloamwick::Scenes {
 
-namespace {
-
-engine::GameObject* Panel(engine::GameObject* parent, const std::string& name) {
-    auto* panel = engine::GameObject::Create(name, parent);
-    auto* rect = engine::RectTransform::Of(panel);
-    rect->SetSize(1920.0f, 1080.0f);
-    rect->SetAnchoredPosition({960.0f, 540.0f});
-    return panel;
-}
-
-}  // namespace
-
 // "Main Menu": continue, new game (with its confirmation), quit, and the
 // places the level list, settings and achievements are put in.
 void BuildMainMenu() {
     using namespace Gloamwick::OtherLevels;
     BuildEventSystem();
     auto* canvas = engine::GameObject::Create("Canvas");
-    auto* menu = Panel(canvas, "Menu");
+    auto* menu = FullScreen(canvas, "Menu");
 
     auto* title = engine::GameObject::Create("Title", menu)->AddComponent<engine::Text>();
     engine::RectTransform::Of(title->gameObject())->SetAnchoredPosition({-560.0f, 360.0f});
@@ -47,7 +35,7 @@ void BuildMainMenu() {
 
     // Shown over the menu when a new game would throw progress away; a full
     // screen image keeps the menu beneath from being touched meanwhile.
-    auto* confirm = Panel(canvas, "New Game Confirmation");
+    auto* confirm = FullScreen(canvas, "New Game Confirmation");
     confirm->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.8f});
     auto* warning = engine::GameObject::Create("Confirmation Text", confirm)->AddComponent<engine::Text>();
     warning->SetSize(1200.0f, 200.0f);
@@ -58,9 +46,9 @@ void BuildMainMenu() {
     confirm->SetActive(false);
 
     // Filled in by the level list, the settings and the achievements screens.
-    Panel(canvas, "Level Select")->SetActive(false);
-    Panel(canvas, "Settings")->SetActive(false);
-    Panel(canvas, "Achievements")->SetActive(false);
+    FullScreen(canvas, "Level Select")->SetActive(false);
+    FullScreen(canvas, "Settings")->SetActive(false);
+    FullScreen(canvas, "Achievements")->SetActive(false);
 
     auto* logic = engine::GameObject::Create("Main Menu Logic");
     auto* start = logic->AddComponent<StartGame>();

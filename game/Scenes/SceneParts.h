@@ -89,6 +89,11 @@ namespace Gloamwick::Scenes {
 // A button with a caption child, named `name` for scripts and tests.
 engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, glm::vec2 at,
                            const std::string& caption, glm::vec2 size = {360.0f, 110.0f});
+// Sets where an object's rectangle sits (its pivot, relative to the nearest
+// ancestor with a rectangle) and how big it is.
+engine::GameObject* Place(engine::GameObject* object, glm::vec2 at, glm::vec2 size);
+// A new object covering the whole 1920 by 1080 canvas.
+engine::GameObject* FullScreen(engine::GameObject* parent, const std::string& name);
 // The label shows the default table's text of `key` in the player's language.
 engine::Text* Localize(engine::Text* label, const std::string& key);
 engine::Text* CaptionOf(engine::Button* button);

@@ -8,12 +8,20 @@
 
 namespace Gloamwick::Scenes {
 
-engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, glm::vec2 at,
-                           const std::string& caption, glm::vec2 size) {
-    auto* object = engine::GameObject::Create(name, parent);
+engine::GameObject* Place(engine::GameObject* object, glm::vec2 at, glm::vec2 size) {
     auto* rect = engine::RectTransform::Of(object);
     rect->SetSize(size);
     rect->SetAnchoredPosition(at);
+    return object;
+}
+
+engine::GameObject* FullScreen(engine::GameObject* parent, const std::string& name) {
+    return Place(engine::GameObject::Create(name, parent), {960.0f, 540.0f}, {1920.0f, 1080.0f});
+}
+
+engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, glm::vec2 at,
+                           const std::string& caption, glm::vec2 size) {
+    auto* object = Place(engine::GameObject::Create(name, parent), at, size);
     object->AddComponent<engine::Image>();
     auto* label = engine::GameObject::Create(name + " Label", object)->AddComponent<engine::Text>();
     label->SetSize(size.x, size.y);

@@ -21,9 +21,7 @@ StaticGameOver* BuildStaticGameOver(engine::GameObject* canvas, const std::vecto
 
     // Full-screen layers, later ones drawn on top: the static, the blocker
     // that keeps the level's controls from being touched, then the menu.
-    auto* staticObject = engine::GameObject::Create("Static", root);
-    engine::RectTransform::Of(staticObject)->SetSize(1920.0f, 1080.0f);
-    engine::RectTransform::Of(staticObject)->SetAnchoredPosition({960.0f, 540.0f});
+    auto* staticObject = FullScreen(root, "Static");
     auto* render = staticObject->AddComponent<engine::RawImage>();
     render->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     render->raycastTarget = false;
@@ -33,15 +31,11 @@ StaticGameOver* BuildStaticGameOver(engine::GameObject* canvas, const std::vecto
     video->clip = engine::VideoClip::Load("Videos/static");
     video->targetTexture = std::make_shared<engine::RenderTexture>(1920, 1080);
 
-    auto* noClick = engine::GameObject::Create("No Click", root);
-    engine::RectTransform::Of(noClick)->SetSize(1920.0f, 1080.0f);
-    engine::RectTransform::Of(noClick)->SetAnchoredPosition({960.0f, 540.0f});
+    auto* noClick = FullScreen(root, "No Click");
     noClick->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
     noClick->SetActive(false);
 
-    auto* menu = engine::GameObject::Create("Game Over Menu", root);
-    engine::RectTransform::Of(menu)->SetSize(1920.0f, 1080.0f);
-    engine::RectTransform::Of(menu)->SetAnchoredPosition({960.0f, 540.0f});
+    auto* menu = FullScreen(root, "Game Over Menu");
     auto* background = menu->AddComponent<engine::Image>();
     background->raycastTarget = false;
     auto* diedBy = engine::GameObject::Create("Died By", menu)->AddComponent<engine::Text>();
