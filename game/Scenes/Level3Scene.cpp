@@ -42,14 +42,14 @@ using Level3::Player;
 
 constexpr const char* kScene = "Level 3";
 
-// ---- The night's tuning. A careful player pushes for two and a half
+// ---- The night's tuning. A careful player pushes for three and a third
 // minutes in all and spends the rest turning to Drossa and holding her off,
-// so a won night lasts about three to four minutes.
+// so a won night lasts about four minutes.
 
 // The door closes over 30 cm: "inch by inch" at the push speed below.
 constexpr float kPushLength = 0.3f;
-// 0.2 cm a second: 150 s of holding to shut the door.
-constexpr float kPushSpeed = 0.2f;
+// 0.15 cm a second: 200 s of holding to shut the door.
+constexpr float kPushSpeed = 0.15f;
 // She waits half a minute before each appearance, as the level's default.
 constexpr float kDrossaSpawn = 30.0f;
 // From 7 m to 1 m in about 15 s (ln 7 x 100 / 13): time to hear her, turn
@@ -375,8 +375,14 @@ void BuildLevel3(const Level3Tuning& tuning) {
     auto* game = controllerObject->AddComponent<Level3::GameController>();
     game->winSound = Clip("Win", kWinSound);
     game->disableOnGameOver = {ui};
-    for (const auto& name : tuning.alsoHiddenAtEnd)
-        if (auto* extra = engine::GameObject::Find(name)) game->disableOnGameOver.push_back(extra);
+    for (const auto& name : tuning.alsoHiddenAtEnd) {
+        // This scene's own objects first: another build's may share the name.
+        engine::GameObject* extra = nullptr;
+        for (engine::GameObject* own : {controllerObject, drossaSystemObject, body, playerObject, ui})
+            if (!extra && own->name() == name) extra = own;
+        if (!extra) extra = engine::GameObject::Find(name);
+        game->disableOnGameOver.push_back(extra);
+    }
     player->gameController = game;
     drossa->gameController = game;
 
