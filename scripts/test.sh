@@ -11,32 +11,35 @@ jobs=${JOBS:-$(nproc)}
 mkdir -p build
 status=0
 
-# Reads ctest's output; prints "<suite> <passed> <failed>" per suite, in the
-# order suites first appear, then the failed tests' output.
-summarise() {
+# Reads ctest's output: one line per suite with its counts, by suite name.
+suite_counts() {
     awk -v preset="$1" '
-        function flush_block() { if (block != "") { failed_output = failed_output block; block = "" } }
         /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
-            flush_block(); in_failed = 0
             name = $0; sub(/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /, "", name); sub(/ .*/, "", name)
             suite = name; sub(/\.[^.]*$/, "", suite)
-            if (!(suite in seen)) { seen[suite] = 1; order[++n] = suite }
-            if ($0 ~ /Passed/) passed[suite]++
-            else { failed[suite]++; in_failed = 1; block = "---- " name "\n" }
-            next
+            seen[suite] = 1
+            if ($0 ~ / Passed /) passed[suite]++; else failed[suite]++
         }
-        /^(The following tests FAILED|[0-9]+% tests passed|Total Test time)/ { flush_block(); in_failed = 0 }
-        in_failed { block = block $0 "\n" }
         END {
-            flush_block()
-            for (i = 1; i <= n; i++) {
-                s = order[i]
+            for (s in seen) {
                 printf "  %-7s %-58s %4d passed", preset, s, passed[s]
                 if (failed[s]) printf ", %d FAILED", failed[s]
                 printf "\n"
             }
-            if (failed_output != "") printf "\nOutput of the failed tests (%s):\n%s", preset, failed_output
-        }'
+        }' | sort -k2,2
+}
+
+# Reads ctest's output: what each failed test printed, as ctest showed it.
+failed_output() {
+    awk '
+        /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
+            showing = ($0 !~ / Passed /)
+            if (showing) { name = $0; sub(/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /, "", name); sub(/ .*/, "", name)
+                           print "---- " name }
+            next
+        }
+        /^(The following tests FAILED|[0-9]+% tests passed|Total Test time)/ { showing = 0 }
+        showing { print }'
 }
 
 for preset in default asan; do
@@ -50,7 +53,11 @@ for preset in default asan; do
     echo "build $preset: ok"
     ctest --preset "$preset" -j"$jobs" >>"$log" 2>&1
     code=$?
-    summarise "$preset" <"$log"
+    suite_counts "$preset" <"$log"
+    if [ "$code" -ne 0 ]; then
+        echo "Output of the failed tests ($preset):"
+        failed_output <"$log" | head -400
+    fi
     result=$(grep -E "^[0-9]+% tests passed" "$log" | tail -1)
     echo "tests $preset: ${result:-no result line, see $log}"
     [ "$code" -eq 0 ] || status=1
