@@ -85,7 +85,8 @@ void BM_Level3Night(benchmark::State& state) {
 BENCHMARK(BM_Level3Night)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The player's and Drossa's ticks in the middle of a night, with the light on
-// her, counted for allocations.
+// her, counted for allocations. Only the two ticks run, not whole frames,
+// so the UI's rebuild queue is left to itself.
 void BM_Level3Ticks(benchmark::State& state) {
     Gloamwick::Scenes::RegisterAll();
     engine::testing::TestEngine t(61.0);
@@ -106,6 +107,8 @@ void BM_Level3Ticks(benchmark::State& state) {
     // Held lit and still: the ticks run their whole lit path, and she never
     // reaches her repel while they are counted.
     night.drossa->maxTimeFlashed = 1e9f;
+    night.player->maxFlashBattery = 1e9f;
+    night.player->flashBattery = 1e9f;
     long allocations = 0;
     long ticks = 0;
     long allocatingTicks = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Space/Collider.h"
+#include "engine/Space/LayerMask.h"
 #include "engine/Space/Transform.h"
 
 using namespace level3test;
@@ -84,6 +86,28 @@ TEST_F(Level3CupcakeTest, ALitFrameThatMissesEveryCupcakeStartsTheirCountAgain) 
     EXPECT_TRUE(c);
     t.RunSeconds(0.3);
     EXPECT_FALSE(c);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Level3CupcakeTest, ALitObjectOnTheCupcakeLayerThatIsNoCupcakeIsSkippedAndLogged) {
+    OpenQuiet();
+    GoTo(Player::State::Center);
+    auto* stray = engine::GameObject::Create("Stray Box");
+    const glm::vec3 at = player().transform()->position() + glm::vec3(0.0f, 1.6f, -3.0f);
+    stray->transform()->SetPosition(at);
+    stray->layer = engine::LayerMask::NameToLayer("Cupcake");
+    stray->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    t.Step();
+    t.log().Clear();
+    PointAt(at);
+    EXPECT_TRUE(player().flashlight->activeSelf());
+    EXPECT_TRUE(t.log().Contains("\"Stray Box\" on the Cupcake layer, which is no cupcake"));
+    EXPECT_EQ(t.log().CountType(engine::LogType::Exception), 0);
+    LetGo();
+    EXPECT_EQ(golden().numCupcakesFlashed, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Level3Fixture.h"
 
+#include "Core/Others/KeyExit.h"
 #include "Core/Others/StaticGameOver.h"
 #include "engine/Space/Vector.h"
 #include "engine/Time.h"
@@ -144,6 +145,56 @@ TEST_F(Level3DrossaTest, SheWalksInWithFootstepsAndAttacksWithTheJumpscareOfTheV
         EXPECT_EQ(ErrorLines(), 0);
         EXPECT_TRUE(Unlocked("AUCH!"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a script relies on: the middle of the screen finds her head at each
+// side, with the door open or pushed all the way.
+TEST_F(Level3DrossaTest, TheMiddleOfTheScreenFindsHerHeadAtEverySideAndEveryPointOfThePush) {
+    OpenQuiet();
+    const float pushLength = engine::Distance(player().transform()->position(),
+                                              player().endGamePoint->transform()->position());
+    const struct {
+        Player::State view;
+        const char* spot;
+    } sides[] = {{Player::State::Center, "SP_Center"}, {Player::State::Left, "SP_Left"},
+                 {Player::State::Right, "SP_Right"}};
+    for (float pushed : {0.0f, pushLength * 0.999f}) {
+        player().transform()->SetPosition(player().startPoint + engine::Vector3::left * pushed);
+        for (const auto& side : sides) {
+            SCOPED_TRACE(std::string(side.spot) + " pushed " + std::to_string(pushed));
+            GoTo(side.view);
+            auto* body = drossa().drossa->transform();
+            const glm::vec3 spawn = engine::testing::FindAnyObject(side.spot)->transform()->position();
+            // Where she comes out, and half-way in.
+            for (float share : {0.0f, 0.5f}) {
+                body->SetPosition(engine::Lerp(spawn, player().transform()->position(), share));
+                engine::testing::PressAt(t, {960.0f, 540.0f});
+                EXPECT_TRUE(drossa().flashed) << share;
+                LetGo();
+            }
+            body->SetPosition(drossa().SP_None->transform()->position());
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Level3DrossaTest, AnAttackWithoutTheGameOverScreenIsLoggedAndTheLevelStaysEnded) {
+    OpenSoon();
+    engine::Object::Destroy(StaticGameOver::Instance()->gameObject());
+    engine::Object::Destroy(engine::FindObjectOfType<KeyExit>());
+    ASSERT_TRUE(t.RunUntil([this] { return game().gameOver; }, 60.0));
+    t.RunSeconds(3.0);
+    EXPECT_TRUE(t.log().Contains("no game-over screen"));
+    EXPECT_TRUE(t.log().Contains("no KeyExit"));
+    EXPECT_EQ(t.log().CountType(engine::LogType::Exception), 0);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Level 3");
 }
 
 }  // namespace
