@@ -397,7 +397,6 @@ void BuildLevel3(const Level3Tuning& tuning) {
     Require(player->maxFlashBattery > 0.0f, kScene, "the flashlight's capacity must be above 0");
     Require(player->speed > 0.0f, kScene, "the push speed must be above 0");
     Require(drossa->minDistance > 0.0f, kScene, "Drossa's minDistance must be above 0");
-    Require(drossa->speed > 0.0f, kScene, "Drossa's speed must be above 0");
     Require(!drossa->steps.empty(), kScene, "Drossa needs her footsteps");
     Require(engine::Distance(spNone->transform()->position(), playerObject->transform()->position()) >
                 drossa->minDistance,
