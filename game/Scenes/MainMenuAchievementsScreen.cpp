@@ -69,7 +69,7 @@ void BuildAchievementsScreen(engine::GameObject* canvas, engine::GameObject* men
     using namespace Gloamwick::OtherLevels;
     auto* open = MakeButton(menu, "Achievements", {-140.0f, -160.0f}, "");
     Localize(CaptionOf(open), "b_achievements");
-    auto* screen = MakeScreen(canvas, "Achievements", "b_achievements");
+    auto* screen = MakeScreen(canvas, "Achievements Screen", "b_achievements");
 
     auto* content = Place(engine::GameObject::Create("Content", screen), {0.0f, -30.0f}, {1760.0f, 780.0f});
     auto* grid = content->AddComponent<engine::GridLayoutGroup>();

@@ -18,7 +18,7 @@ void BuildSettingsScreen(engine::GameObject* canvas, engine::GameObject* menu) {
     using Gloamwick::OtherLevels::SettingsMenu;
     auto* open = MakeButton(menu, "Settings", {-140.0f, -20.0f}, "");
     Localize(CaptionOf(open), "b_settings");
-    auto* screen = MakeScreen(canvas, "Settings", "b_settings");
+    auto* screen = MakeScreen(canvas, "Settings Screen", "b_settings");
     auto* settings = screen->AddComponent<SettingsMenu>();
 
     // Groups covering the screen, without a graphic of their own.
