@@ -44,13 +44,14 @@ public:
             error_ = "it holds more than " + std::to_string(limits_.maxKeys) + " keys";
             return false;
         }
-        json& object = *open_.back();
+        auto& object = open_.back()->get_ref<json::object_t&>();
         if (InTopLevelObject() && open_.size() == 1) topKey_ = name;
-        if (object.contains(name)) {
+        auto [member, added] = object.try_emplace(std::move(name));
+        if (!added) {
             Alter(open_.size() == 1 ? "it appears more than once"
-                                    : "the key " + Quoted(name) + " appears more than once inside it");
+                                    : "the key " + Quoted(member->first) + " appears more than once inside it");
         }
-        member_ = &object[std::move(name)];
+        member_ = &member->second;
         return true;
     }
 

@@ -12,7 +12,6 @@
 #include <ctime>
 #include <exception>
 #include <limits>
-#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -131,15 +130,15 @@ ParsedStore Parse(const std::string& text) {
         out.unreadable = "its top level is not an object";
         return out;
     }
-    for (auto& [key, entry] : read.value.items()) {
+    for (const auto& [key, entry] : read.value.items()) {
         if (const auto it = read.altered.find(key); it != read.altered.end()) {
             out.dropped.emplace_back(key, it->second);
         } else if (!IsTypedEntry(entry)) {
             out.dropped.emplace_back(key, kEntryForms);
-        } else {
-            out.good[key] = std::move(entry);
         }
     }
+    for (const auto& [key, why] : out.dropped) read.value.erase(key);
+    out.good = std::move(read.value);
     return out;
 }
 

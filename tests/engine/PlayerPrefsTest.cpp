@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Debug.h"
+#include "support/FailingFileAccess.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ using engine::Debug;
 using engine::LogType;
 using engine::PlayerPrefs;
 using engine::PreferenceStore;
+using engine::testing::FailingFileAccess;
 using nlohmann::json;
 
 std::string ReadBytes(const fs::path& path) {
@@ -616,37 +618,9 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const fs::path& p) { return fs::read_symlink(p) == "/dev/zero"; }}),
     [](const ::testing::TestParamInfo<NotAFileCase>& info) { return std::string(info.param.name); });
 
-// Puts failures in the way of the store's reads: the first `times` calls of
-// one kind fail with `error`.
-class FailingAccess : public engine::FileAccess {
-public:
-    enum class Call { Open, Fstat, Read };
-    FailingAccess(Call call, int error, int times) : call_(call), error_(error), times_(times) {}
-
-    int Open(const char* path, int flags) override { return Fails(Call::Open) ? -1 : FileAccess::Open(path, flags); }
-    int Fstat(int fd, struct stat& st) override { return Fails(Call::Fstat) ? -1 : FileAccess::Fstat(fd, st); }
-    ssize_t Read(int fd, void* buffer, std::size_t size) override {
-        return Fails(Call::Read) ? -1 : FileAccess::Read(fd, buffer, size);
-    }
-    int calls = 0;
-
-private:
-    bool Fails(Call call) {
-        if (call != call_) return false;
-        ++calls;
-        if (times_ == 0) return false;
-        --times_;
-        errno = error_;
-        return true;
-    }
-    Call call_;
-    int error_;
-    int times_;
-};
-
 struct ReadFailureCase {
     const char* name;
-    FailingAccess::Call call;
+    FailingFileAccess::Call call;
     int error;
 };
 
@@ -659,7 +633,7 @@ const std::string kProgress = "{\"SaveData\": {\"string\": \"{\\\"SavedLevelNorm
 
 TEST_P(PreferenceStoreReadFailure, LeavesTheFileInPlaceAndRefusesToSaveOverIt) {
     WriteBytes(PrefsFile(), kProgress);
-    FailingAccess access(GetParam().call, GetParam().error, 1000);
+    FailingFileAccess access(GetParam().call, GetParam().error, 1000);
     {
         PreferenceStore store(dir_);
         store.SetFileAccess(&access);
@@ -686,19 +660,19 @@ TEST_P(PreferenceStoreReadFailure, LeavesTheFileInPlaceAndRefusesToSaveOverIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     PreferenceStore, PreferenceStoreReadFailure,
-    ::testing::Values(ReadFailureCase{"OpenTooManyFiles", FailingAccess::Call::Open, EMFILE},
-                      ReadFailureCase{"OpenTooManyFilesInSystem", FailingAccess::Call::Open, ENFILE},
-                      ReadFailureCase{"OpenIoError", FailingAccess::Call::Open, EIO},
-                      ReadFailureCase{"OpenNoMemory", FailingAccess::Call::Open, ENOMEM},
-                      ReadFailureCase{"OpenNoPermission", FailingAccess::Call::Open, EACCES},
-                      ReadFailureCase{"StatIoError", FailingAccess::Call::Fstat, EIO},
-                      ReadFailureCase{"ReadIoError", FailingAccess::Call::Read, EIO}),
+    ::testing::Values(ReadFailureCase{"OpenTooManyFiles", FailingFileAccess::Call::Open, EMFILE},
+                      ReadFailureCase{"OpenTooManyFilesInSystem", FailingFileAccess::Call::Open, ENFILE},
+                      ReadFailureCase{"OpenIoError", FailingFileAccess::Call::Open, EIO},
+                      ReadFailureCase{"OpenNoMemory", FailingFileAccess::Call::Open, ENOMEM},
+                      ReadFailureCase{"OpenNoPermission", FailingFileAccess::Call::Open, EACCES},
+                      ReadFailureCase{"StatIoError", FailingFileAccess::Call::Fstat, EIO},
+                      ReadFailureCase{"ReadIoError", FailingFileAccess::Call::Read, EIO}),
     [](const ::testing::TestParamInfo<ReadFailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, InterruptedCallsAreRetried) {
-    for (const FailingAccess::Call call : {FailingAccess::Call::Open, FailingAccess::Call::Read}) {
+    for (const FailingFileAccess::Call call : {FailingFileAccess::Call::Open, FailingFileAccess::Call::Read}) {
         WriteBytes(PrefsFile(), kProgress);
-        FailingAccess access(call, EINTR, 3);
+        FailingFileAccess access(call, EINTR, 3);
         PreferenceStore store(dir_);
         store.SetFileAccess(&access);
         store.Load();

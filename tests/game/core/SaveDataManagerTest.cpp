@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Core/Managers/SaveDataManager.h"
 #include "Core/Managers/SingeltonsManager.h"
 #include "Scenes/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
+#include "support/FailingFileAccess.h"
 #include "support/TestEngine.h"
 
 using namespace engine;
+using engine::testing::FailingFileAccess;
 using engine::testing::TestEngine;
 
 namespace {
@@ -178,6 +186,27 @@ TEST_F(SaveDataManagerTest, OlderLevelKeyOutOfRangeKeepsTheStoredLevel) {
     EXPECT_EQ(t.log().Count(kNoData, LogType::Warning), 1);
     EXPECT_FALSE(PlayerPrefs::HasKey("SavedLevel"));
     EXPECT_EQ(PlayerPrefs::GetString("SaveData"), Record(2));
+}
+
+TEST_F(SaveDataManagerTest, AStoreThatCannotBeReadIsNeverSavedOver) {
+    const std::string stored = nlohmann::json{{"SaveData", {{"string", Record(3)}}}}.dump();
+    std::ofstream(t.dataDir() / "prefs.json") << stored;
+    for (const auto& [call, error] : {std::pair{FailingFileAccess::Call::Open, EMFILE},
+                                      std::pair{FailingFileAccess::Call::Read, EIO}}) {
+        FailingFileAccess failing(call, error, 1);
+        t.engine().Prefs().SetFileAccess(&failing);
+        t.engine().Prefs().Load();
+        Boot();
+        // The start-up stores its defaults, as with no store at all...
+        EXPECT_EQ(manager().saveData.SavedLevelNormal, 1);
+        EXPECT_EQ(t.log().Count("Datos guardados"), 1);
+        t.Restart();  // ...and the quit saves; neither reaches the disk.
+        t.log().Clear();
+        std::ifstream in(t.dataDir() / "prefs.json");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
+    }
+    Boot();
+    EXPECT_EQ(manager().saveData.SavedLevelNormal, 3);
 }
 
 TEST(SaveDataRecordTest, RoundTripsAndKeepsDefaultsForMissingFields) {
