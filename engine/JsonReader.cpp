@@ -19,6 +19,12 @@ std::string Quoted(const std::string& text) {
     return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// A number of 400 digits is not worth a log line of 400 characters.
+std::string Shortened(const std::string& token) {
+    constexpr std::size_t kShown = 24;
+    return token.size() <= kShown ? token : token.substr(0, kShown) + "...";
+}
+
 // Builds the document from the parser's events. Unlike the library's own
 // callback parser, nothing is rescanned at the end of an object, so the cost
 // stays linear in the size of the text.
@@ -158,7 +164,7 @@ JsonRead ReadJson(std::string_view text, const JsonReadLimits& limits) {
         patched.replace(*end - length, length, "null" + std::string(length - 4, ' '));
         current = patched;
         if (builder.overflowKey_)
-            overflowed.emplace(*builder.overflowKey_, "it holds a number too large to read: " + builder.overflowToken_);
+            overflowed.emplace(*builder.overflowKey_, "it holds a number too large to read: " + Shortened(builder.overflowToken_));
     }
 }
 

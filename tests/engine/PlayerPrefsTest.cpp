@@ -417,6 +417,7 @@ TEST_F(PreferenceStoreTest, SaveFailureIsLoggedNotThrown) {
 struct DamagedCase {
     const char* name;
     std::string bytes;
+    const char* why = "it is not valid JSON";  // found in the error line
 };
 
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
@@ -442,6 +443,7 @@ TEST_P(PreferenceStoreDamagedFile, IsMovedAsideIntactAndTheStoreStartsEmpty) {
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_NE(errors_[0].find(PrefsFile().string()), std::string::npos) << errors_[0];
     EXPECT_NE(errors_[0].find(copy.string()), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find(GetParam().why), std::string::npos) << errors_[0];
 
     // Carrying on must not cost the damaged copy.
     store.SetInt("fresh", 1);
@@ -453,9 +455,10 @@ TEST_P(PreferenceStoreDamagedFile, IsMovedAsideIntactAndTheStoreStartsEmpty) {
     EXPECT_EQ(DamagedCopies(dir_), copies);
 }
 
-std::string ManyKeys(std::size_t count) {
+// {"k0": entry, "k1": entry, ...}
+std::string ManyEntries(std::size_t count, const std::string& entry) {
     std::string text = "{";
-    for (std::size_t i = 0; i < count; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":{\"int\":1}";
+    for (std::size_t i = 0; i < count; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + entry;
     return text + "}";
 }
 
@@ -465,12 +468,19 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"Garbage", std::string("\x00\xFF\x13 prefs", 9)},
                       DamagedCase{"Comment", "// settings\n{\"a\": {\"int\": 1}}"},
                       DamagedCase{"InvalidUtf8", "{\"a\": {\"string\": \"caf\xC3\"}}"},
-                      DamagedCase{"ArrayAtTop", "[{\"a\": {\"int\": 1}}]"}, DamagedCase{"StringAtTop", "\"a\""},
-                      DamagedCase{"OverflowingNumberAtTop", "1e400"},
-                      DamagedCase{"NestedTooDeeply", "{\"a\": " + std::string(100, '[') + std::string(100, ']') + "}"},
-                      DamagedCase{"TooManyKeys", ManyKeys(PreferenceStore::kMaxKeys + 1)},
-                      DamagedCase{"TooLarge", "{\"a\": {\"string\": \"" + std::string(PreferenceStore::kMaxFileBytes, 'x') +
-                                                  "\"}}"}),
+                      DamagedCase{"ArrayAtTop", "[{\"a\": {\"int\": 1}}]", "top level is not an object"},
+                      DamagedCase{"StringAtTop", "\"a\"", "top level is not an object"},
+                      DamagedCase{"OverflowingNumberAtTop", "1e400", "top level is not an object"},
+                      DamagedCase{"NestedTooDeeply", "{\"a\": " + std::string(100, '[') + std::string(100, ']') + "}",
+                                  "nested more than 64 deep"},
+                      DamagedCase{"TooManyKeys", ManyEntries(PreferenceStore::kMaxKeys + 1, "{\"int\":1}"),
+                                  "more than 100000 keys"},
+                      // Each such number costs one more reading of the text.
+                      DamagedCase{"TooManyNumbersTooLarge", ManyEntries(17, "{\"float\":1e400}"),
+                                  "more than 16 numbers too large to read"},
+                      DamagedCase{"TooLarge",
+                                  "{\"a\": {\"string\": \"" + std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}}",
+                                  "larger than 4 MiB"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 // A file that parses keeps every entry the store understands.
