@@ -86,8 +86,10 @@ std::optional<std::vector<Achievement>> Achievement::FromJsonArray(const std::op
         const std::optional<std::int64_t> value = status ? engine::JsonInteger(*status) : std::nullopt;
         if (!usableId || !value || *value < static_cast<std::int64_t>(Status::Locked) ||
             *value > static_cast<std::int64_t>(Status::Completed)) {
-            const std::string name = usableId ? "[" + id->get<std::string>() + "]" : "numero " + std::to_string(index);
-            engine::Debug::LogWarning("Logro guardado ignorado " + name + ": le falta un id o un estado valido");
+            std::string line = "Logro guardado ignorado ";
+            line += usableId ? "[" + id->get_ref<const std::string&>() + "]" : "numero " + std::to_string(index);
+            line += ": le falta un id o un estado valido";
+            engine::Debug::LogWarning(line);
             continue;
         }
         // Bare carriers: only compared with the catalogue, never shown.
