@@ -90,3 +90,128 @@ TEST_P(Level2WinTest, ACarefulPlayerWinsTheCrawlInThreeToFiveMinutes) {
 INSTANTIATE_TEST_SUITE_P(Fps, Level2WinTest, ::testing::Values(31.0, 61.0));
 
 }  // namespace
+
+namespace {
+
+class Level2ControllerTest : public Level2Test {};
+
+// An attack in the very frame the crawl is done is a death, not also a win:
+// nothing saved, nothing unlocked, no hand-off to "Level 3".
+TEST_F(Level2ControllerTest, AnAttackInTheWinningFrameIsADeathNotAlsoAWin) {
+    Open(2, [this] {
+        game().phantomQuibbet.active = false;
+        game().quibbet.timeSpawn = 0.0f;
+        game().quibbet.timeAttack = 0.0f;
+    });
+    Press("Crawl");
+    t.RunSeconds(1.0);
+    ASSERT_EQ(quibbet().currentState(), Quibbet::State::Walking);
+    const float dt = engine::Time::deltaTime();
+    // One creep step short of his reach, and half a frame of crawl short of the end.
+    auto* body = quibbet().quibbetBody->transform();
+    const glm::vec3 at = body->localPosition();
+    body->SetLocalPosition({player().transform()->localPosition().x - Quibbet::kReach - 0.1f * dt, at.y, at.z});
+    game()._timeToTravel = game().timeTraveled() + 0.5f * dt;
+    t.Step();
+    ASSERT_TRUE(game().isGameOver());
+    EXPECT_GE(game().timeTraveled(), game().timeToTravel());
+    ExpectGameOverBy("Quibbet", "ht_quibbet_lvl2");
+    t.RunSeconds(15.0);
+    EXPECT_EQ(progress().SavedLevelNormal, 2);
+    EXPECT_FALSE(Unlocked("Claustrophobia"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("SceneToLoad"));
+    EXPECT_EQ(CountSound("Win"), 0);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Level 2");
+}
+
+// The vent jumps back once a whole stretch has gone by, at -30.26 exactly,
+// crawling or not.
+TEST_F(Level2ControllerTest, TheVentJumpsBackAfterAWholeStretch) {
+    OpenQuiet();
+    auto* vents = game().ventsGroup->transform();
+    Press("Crawl");
+    t.Step();
+    const float dt = engine::Time::deltaTime();
+    vents->SetLocalPosition({-30.26f, 0.0f, 0.0f});
+    t.Step();
+    EXPECT_FLOAT_EQ(vents->localPosition().x, -(dt * GameController::ventSpeed));
+    EXPECT_EQ(vents->localPosition().y, 0.0f);
+    Release("Crawl");
+    vents->SetLocalPosition({-30.5f, 0.0f, 0.0f});
+    t.Step();
+    EXPECT_EQ(vents->localPosition(), GameController::ventPos);
+    vents->SetLocalPosition({-30.25f, 0.0f, 0.0f});
+    t.Step();
+    EXPECT_EQ(vents->localPosition().x, -30.25f) << "short of a stretch, and not crawling";
+}
+
+TEST_F(Level2ControllerTest, APausedLevelHoldsStill) {
+    Open(2, [this] { game().quibbet.timeSpawn = 1.0f; });
+    Press("Crawl");
+    game().isBusy = true;
+    const float traveled = game().timeTraveled();
+    const float spawn = quibbet().timeSpawnLeft();
+    const glm::vec3 vents = game().ventsGroup->transform()->localPosition();
+    t.RunSeconds(5.0);
+    EXPECT_EQ(game().timeTraveled(), traveled);
+    EXPECT_EQ(quibbet().timeSpawnLeft(), spawn);
+    EXPECT_EQ(game().ventsGroup->transform()->localPosition(), vents);
+    EXPECT_FALSE(player().isMoving());
+    game().Flash(Player::State::Back);
+    EXPECT_FALSE(quibbet().isFlashed());
+}
+
+// Without its overlay and its hand-off the win still leaves, for "Main Menu".
+TEST_F(Level2ControllerTest, AWinWithoutFadeOrHandOffStillLeavesForTheMainMenu) {
+    OpenQuiet(2, [this] { game()._timeToTravel = 1.0f; });
+    engine::Object::Destroy(engine::FindObjectOfType<FadeSystem>()->gameObject());
+    engine::Object::Destroy(LoadingScreen::Instance().get());
+    t.Step();
+    Press("Crawl");
+    ASSERT_TRUE(t.RunUntil([] { return engine::SceneManager::GetActiveSceneName() == "Main Menu"; }, 20.0));
+    EXPECT_EQ(progress().SavedLevelNormal, 3);
+    EXPECT_TRUE(t.log().Contains("FadeSystem"));
+    EXPECT_TRUE(t.log().Contains("\"Level 3\""));
+    EXPECT_EQ(t.log().CountType(engine::LogType::Exception), 0);
+}
+
+// Without the game-over screen an attack still ends the level, and says why.
+TEST_F(Level2ControllerTest, AnAttackWithoutTheGameOverScreenEndsTheLevelAndLogs) {
+    OpenWithPhantomOnly(0.0f);
+    engine::Object::Destroy(StaticGameOver::Instance().get());
+    t.RunSeconds(1.5);
+    Press("Crawl");
+    ASSERT_TRUE(game().isGameOver());
+    t.RunSeconds(3.0);
+    EXPECT_TRUE(t.log().Contains("PhantomQuibbet: no game-over screen"));
+    EXPECT_EQ(t.log().CountType(engine::LogType::Exception), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class Level2EntryTest : public Level2Test {};
+
+// The main menu's Continue with level 2 saved goes through the loading scene
+// into a crawl that can be played.
+TEST_F(Level2EntryTest, ContinueFromTheMainMenuReachesAPlayableCrawl) {
+    engine::LocalizationSettings::SetSelectedLocale(engine::LocalizationSettings::GetLocale("en"));
+    SaveDataManager::SaveData data;
+    data.SavedLevelNormal = 2;
+    engine::PlayerPrefs::SetString("SaveData", data.ToJson());
+    t.engine().LoadFirstScene("Pre Load");
+    t.engine().BeforeNextSceneLoad([] { engine::SceneManager::LoadScene("Main Menu"); });
+    t.Step();
+    ASSERT_TRUE(t.RunUntil([] { return Control("Continue") && Control("Continue")->activeInHierarchy(); }, 30.0));
+    Click("Continue");
+    ASSERT_TRUE(t.RunUntil([] { return engine::SceneManager::GetActiveSceneName() == "Level 2"; }, 40.0));
+    t.RunSeconds(1.0);
+    Press("Crawl");
+    t.RunSeconds(2.0);
+    EXPECT_TRUE(player().isMoving());
+    EXPECT_GT(game().timeTraveled(), 1.9f);
+    EXPECT_EQ(t.log().CountType(engine::LogType::Exception), 0);
+}
+
+}  // namespace
