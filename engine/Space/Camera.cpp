@@ -11,8 +11,15 @@ namespace engine {
 float Camera::aspect() { return Input::kCanvasWidth / Input::kCanvasHeight; }
 
 Camera* Camera::main() {
-    for (Camera* camera : FindObjectsOfType<Camera>())
-        if (camera->isMainCamera && camera->enabled()) return camera;
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    // Asked every frame by aiming code and at every touch: walk the registry
+    // rather than gather a list.
+    for (Component* c : engine->Components())
+        if (c->IsAlive() && detail::IsA<Camera>(c))
+            if (auto* camera = static_cast<Camera*>(c);
+                camera->isMainCamera && camera->enabled() && camera->gameObject()->activeInHierarchy())
+                return camera;
     return nullptr;
 }
 

@@ -79,7 +79,10 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::Translate(glm::vec3 translation, Space relativeTo) {
     const glm::vec3 delta = relativeTo == Space::Self ? TransformDirection(translation) : translation;
-    SetPosition(position() + delta);
+    // The same as moving the world position by delta, with one walk up the
+    // parents fewer: a parent maps a vector the same way wherever it starts.
+    const Transform* p = parent();
+    localPosition_ += p ? p->InverseTransformVector(delta) : delta;
 }
 
 void Transform::LookAt(glm::vec3 worldPosition, glm::vec3 worldUp) {

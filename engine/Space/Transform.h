@@ -8,6 +8,10 @@
 // time they are read, so a parent that moves carries its children at once.
 // Axes: +z is the object's forward, +x its right, +y its up. Single
 // precision throughout, as the game's own arithmetic is.
+//
+// GameObject::Create(name, parent) and GameObject::SetParent keep the local
+// values, so the object moves with its new parent; Transform::SetParent can
+// keep its place in the world instead.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -210,13 +210,28 @@ TEST_F(SpaceTapTest, ATapOnOpenSpaceReachesTheColliderAndOneUnderAButtonReachesT
     pointer::Click(t, "Cake");
     EXPECT_EQ(g_clicks, (std::vector<std::string>{"Cake", "Pause", "Cake"}));
 
+    // A graphic that answers nothing still covers space.
+    GameObject::Find("Cake")->transform()->SetPosition({0, 0, 5});
+    const glm::vec2 centre{960, 540};
+    auto* blocker = GameObject::Create("Blocker");
+    RectTransform::Of(blocker)->SetSize({400, 400});
+    RectTransform::Of(blocker)->SetAnchoredPosition(centre);
+    blocker->AddComponent<Image>();
+    pointer::PressAt(t, centre);
+    pointer::ReleaseAt(t, centre);
+    EXPECT_EQ(g_clicks.size(), 3u);
+    Object::Destroy(blocker);
+    pointer::PressAt(t, centre);
+    pointer::ReleaseAt(t, centre);
+    EXPECT_EQ(g_clicks.size(), 4u);
+
     // Empty space takes nothing, and without a main camera space is not touched.
     pointer::PressAt(t, {1900, 20});
     pointer::ReleaseAt(t, {1900, 20});
     GameObject::Find("Main Camera")->SetActive(false);
-    pointer::PressAt(t, onCake);
-    pointer::ReleaseAt(t, onCake);
-    EXPECT_EQ(g_clicks.size(), 3u);
+    pointer::PressAt(t, centre);
+    pointer::ReleaseAt(t, centre);
+    EXPECT_EQ(g_clicks.size(), 4u);
 }
 
 TEST_F(SpaceTapTest, APressOnTheColliderReleasedOffItIsNoClick) {
