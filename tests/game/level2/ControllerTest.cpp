@@ -215,3 +215,33 @@ TEST_F(Level2EntryTest, ContinueFromTheMainMenuReachesAPlayableCrawl) {
 }
 
 }  // namespace
+
+namespace {
+
+class Level2RetryTest : public Level2Test {};
+
+// A retry from the game-over screen builds the crawl afresh: nothing crawled,
+// Quibbet in his own skin again, the cake waiting, the exit control back.
+TEST_F(Level2RetryTest, ARetryStartsTheCrawlAfresh) {
+    OpenWithQuibbetOnly(0.0f);
+    game().ChangeSkin(Quibbet::Skin::Gold);
+    Press("Crawl");
+    Release("Crawl");
+    ExpectGameOverBy("Quibbet", "ht_quibbet_lvl2");
+    EXPECT_TRUE(Unlocked("AUCH!"));
+    Click("Retry");
+    ASSERT_TRUE(t.RunUntil([this] {
+        GameController* fresh = engine::FindObjectOfType<GameController>();
+        return fresh && !fresh->isGameOver() && fresh->quibbet.isInitialized();
+    }, 10.0));
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Level 2");
+    EXPECT_EQ(game().timeTraveled(), 0.0f);
+    EXPECT_EQ(quibbet().skin(), Quibbet::Skin::Default);
+    EXPECT_EQ(quibbet().currentState(), Quibbet::State::Idle);
+    EXPECT_FALSE(golden().isTaked());
+    EXPECT_GT(golden().countDown, 120.0f - 2.0f / 31.0f);
+    EXPECT_TRUE(engine::FindObjectOfType<KeyExit>()->isEnabled);
+    EXPECT_EQ(t.log().CountType(engine::LogType::Exception), 0);
+}
+
+}  // namespace
