@@ -329,13 +329,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, UntouchedLevelTest, ::testing::Values("Level 1"
 
 namespace {
 
-// A winning crawl, played once in the test by the careful crawler and then
-// fed to the executable as its input script.
+// A winning crawl that also takes the cake, played once in the test by the
+// careful crawler and then fed to the executable as its input script.
 class ExecutableCrawlTest : public level2test::Level2Test {};
 
 TEST_F(ExecutableCrawlTest, AScriptedWinningCrawlReachesTheLoadingSceneAndStoresLevelThree) {
     Open(1);
-    level2test::CarefulCrawler careful(t, game());
+    level2test::CarefulCrawler careful(t, game(), /*takeCake=*/true);
     while (careful.Act() && engine::Time::time() < 900.0f) {
     }
     ASSERT_GE(game().timeTraveled(), game().timeToTravel());
@@ -357,6 +357,12 @@ TEST_F(ExecutableCrawlTest, AScriptedWinningCrawlReachesTheLoadingSceneAndStores
     EXPECT_NE(prefs["Achievements"]["string"].get<std::string>().find(R"({"id":"Claustrophobia","status":3})"),
               std::string::npos);
     EXPECT_EQ(prefs["Achievements"]["string"].get<std::string>().find(R"({"id":"AUCH!","status":3})"),
+              std::string::npos);
+    // The cake, tapped in the vent where the player's camera shows it.
+    ASSERT_TRUE(golden().isTaked());
+    EXPECT_TRUE(SaveDataManager::SaveData::FromJson(prefs["SaveData"]["string"].get<std::string>())
+                    .easterEggs.Quibbet);
+    EXPECT_NE(prefs["Achievements"]["string"].get<std::string>().find(R"({"id":"Special Cake","status":3})"),
               std::string::npos);
     EXPECT_GT(TraceTime(run.err, "Loading Screen", 1), 0.0) << run.err;
     EXPECT_EQ(Occurrences(run.err, "Exception:"), 0) << run.err;

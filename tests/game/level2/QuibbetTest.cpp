@@ -161,11 +161,16 @@ TEST_F(Level2QuibbetRulesTest, TheGoldSkinTakesOnlyAfterHeIsSetUpAndStays) {
     EXPECT_EQ(model->sharedMaterial()->name().rfind("Quibbet Gold", 0), 0u);
 }
 
-// His sound stops with the level, whoever ended it.
-TEST_F(Level2QuibbetRulesTest, HisVentSoundStopsWhenTheLevelIsWonWhileHeComes) {
-    Open(2, [this] {
+// His sound stops with the level, whoever ended it: a win, or the phantom.
+class Level2QuibbetSoundTest : public QuibbetFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Level2QuibbetSoundTest, HisVentSoundStopsWhenTheLevelEndsWhileHeComes) {
+    const bool byThePhantom = GetParam();
+    Open(2, [this, byThePhantom] {
         game()._timeToTravel = 2.0f;
-        game().phantomQuibbet.active = false;
+        game().phantomQuibbet.active = byThePhantom;
+        game().phantomQuibbet.timeSpawn = 0.0f;
+        game().phantomQuibbet.distanceAttack = 1.0f;
         game().quibbet.timeSpawn = 0.0f;
         game().quibbet.timeAttack = 60.0f;
     });
@@ -173,7 +178,9 @@ TEST_F(Level2QuibbetRulesTest, HisVentSoundStopsWhenTheLevelIsWonWhileHeComes) {
     Press("Crawl");
     ASSERT_TRUE(t.RunUntil([this] { return game().isGameOver(); }, 10.0));
     EXPECT_FALSE(quibbet().quibbetTipVent->isPlaying());
-    EXPECT_EQ(progress().SavedLevelNormal, 3);
+    EXPECT_EQ(progress().SavedLevelNormal, byThePhantom ? 2 : 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, Level2QuibbetSoundTest, ::testing::Values(false, true));
 
 }  // namespace
