@@ -123,11 +123,16 @@ TEST_F(Level2PlayerRulesTest, TheCrawlIsRefusedFacingBackDuringAFlashAfterTheEnd
     EXPECT_FALSE(player().isMoving()) << "while paused";
     game().isBusy = false;
 
+    // A turn begun just before the end plays out without handing the
+    // controls back.
+    Click("Turn");
     game().GameOver();
     player().Move();
     EXPECT_FALSE(player().isMoving()) << "after the end";
     player().Flash();
     EXPECT_FALSE(player().isFlashing());
+    t.RunSeconds(2.0);
+    EXPECT_FALSE(player().uiPlayer->activeSelf());
 }
 
 TEST_F(Level2PlayerRulesTest, TurningEndsTheCrawlAndAHiddenCrawlControlLetsGo) {

@@ -167,7 +167,12 @@ engine::Routine Player::FlashAnim() {
     isFlashing_ = false;
 }
 
-void Player::EnablePlayerUI() { Show(uiPlayer, true); }
+void Player::EnablePlayerUI() {
+    // A turn that ends after the level did must not bring the controls back
+    // over the ending.
+    if (game && game->isGameOver()) return;
+    Show(uiPlayer, true);
+}
 
 void Player::DisablePlayerUI() { Show(uiPlayer, false); }
 
