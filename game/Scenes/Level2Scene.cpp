@@ -283,7 +283,9 @@ void BuildLevel2() {
     travelFill->SetType(engine::Image::Type::Filled);
     travelFill->SetFillAmount(0.0f);
     auto* travel = travelObject->AddComponent<engine::Slider>();
-    travel->fillRect = travelFill;
+    travel->fillImage = travelFill;
+    // It only shows the crawl; nothing the player drags.
+    travel->interactable = false;
 
     player->flashDelay = kFlashDelay;
     player->flashlight = flashlight;
