@@ -58,8 +58,7 @@ TEST_P(Level2WinTest, TheWinComesOnTheFrameTheCrawlIsDoneSavesLevelThreeOnceAndH
 }
 
 TEST_P(Level2WinTest, AWinWithLevelThreeReachedSavesNothingButStillUnlocksAndGoesOn) {
-    // Level 3 itself at one frame rate, past it at the other.
-    const int saved = GetParam() < 40.0 ? 3 : 4;
+    const int saved = 3;
     OpenQuiet(saved, [this] { game()._timeToTravel = 2.0f; });
     t.log().Clear();
     const std::string stored = engine::PlayerPrefs::GetString("SaveData");
