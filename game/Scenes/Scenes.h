@@ -15,6 +15,7 @@ void BuildWarningMessage();
 void BuildPreMainMenu();
 void BuildMainMenu();
 void BuildLevel1();
+void BuildLevel2();
 void BuildLevel3();
 
 // The scene values of "Level 3" that its night is tuned by. Tests build the
