@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -27,6 +26,7 @@
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "support/GameProcess.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
 
@@ -91,16 +91,12 @@ TEST(WholeGameTest, OneScriptPlaysANewGameThroughTheThreeLevelsBackToTheMenu) {
     engine::testing::TempDir dir;
     const auto input = dir.path() / "game.txt";
     std::ofstream(input) << script;
-    const std::string cmd = std::string("env LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8 ") + GLOAMWICK_BINARY +
-                            " --headless --fps 31 --seed 1234 --seconds " + std::to_string(static_cast<int>(end) + 10) +
-                            " --input " + input.string() + " --verbose --data-dir " + dir.path().string() +
-                            " 2>&1 >/dev/null";
-    std::string err;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) err += buf.data();
-    ASSERT_EQ(pclose(pipe), 0) << err;
+    const auto run = engine::testing::RunGameProcess(
+        engine::testing::kEnglishSystem, "--headless --fps 31 --seed 1234 --seconds " +
+                                             std::to_string(static_cast<int>(end) + 10) + " --input " +
+                                             input.string() + " --verbose --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string& err = run.err;
 
     // The road, in order.
     std::size_t at = 0;

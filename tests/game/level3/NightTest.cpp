@@ -1,13 +1,12 @@
 #include "Level3Fixture.h"
 #include "CarefulPlayer.h"
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Time.h"
+#include "support/GameProcess.h"
 
 using namespace level3test;
 
@@ -39,22 +38,8 @@ TEST_P(Level3NightTest, ACarefulPlayerWinsTheNightInThreeToFiveMinutes) {
 
 INSTANTIATE_TEST_SUITE_P(Fps, Level3NightTest, ::testing::Values(31.0, 61.0));
 
-struct GameRun {
-    int code = -1;
-    std::string err;
-};
-
-GameRun RunGame(const std::string& args) {
-    const std::string cmd = std::string("env LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8 ") + GLOAMWICK_BINARY + " " +
-                            args + " 2>&1 >/dev/null";
-    GameRun r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) r.err += buf.data();
-    r.code = pclose(pipe);
-    return r;
-}
+using engine::testing::kEnglishSystem;
+using engine::testing::RunGameProcess;
 
 class Level3ExecutableTest : public Level3Test {};
 
@@ -71,7 +56,7 @@ TEST_F(Level3ExecutableTest, TheCarefulNightPlayedByTheExecutableEndsOnTheThanks
     engine::testing::TempDir dir;
     const auto input = dir.path() / "night.txt";
     std::ofstream(input) << careful.script;
-    const GameRun run = RunGame("--headless --fps 31 --seed 1234 --scene \"Level 3\" --seconds " +
+    const auto run = RunGameProcess(kEnglishSystem, "--headless --fps 31 --seed 1234 --scene \"Level 3\" --seconds " +
                             std::to_string(static_cast<int>(night) + 60) + " --input " + input.string() +
                             " --verbose --data-dir " + dir.path().string());
     ASSERT_EQ(run.code, 0) << run.err;
@@ -90,7 +75,8 @@ TEST_F(Level3ExecutableTest, TheCarefulNightPlayedByTheExecutableEndsOnTheThanks
 
 TEST_F(Level3ExecutableTest, AnUntouchedNightEndsInDrossasAttackWithoutErrors) {
     engine::testing::TempDir dir;
-    const GameRun run = RunGame("--headless --verbose --scene \"Level 3\" --seconds 900 --data-dir " + dir.path().string());
+    const auto run = RunGameProcess(kEnglishSystem, "--headless --verbose --scene \"Level 3\" --seconds 900 --data-dir " +
+                                                        dir.path().string());
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("Logro desbloqueado [AUCH!]"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Error:"), std::string::npos) << run.err;
