@@ -76,7 +76,7 @@ void BM_Level3Night(benchmark::State& state) {
         }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBegan).count();
         gameSeconds += engine::Time::timeAsDouble() - began;
-        won = won && night.game->gameOver && night.player->progressBar->fillAmount() >= 1.0f;
+        won = won && night.game->gameOver && night.player->progressBar->value() >= 100.0f;
     }
     state.counters["times_faster_than_real_time"] = gameSeconds / wallSeconds;
     state.counters["night_seconds"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);

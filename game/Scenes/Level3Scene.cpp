@@ -32,6 +32,7 @@
 #include "engine/UI/EventTrigger.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/Slider.h"
 #include "engine/UI/Text.h"
 
 namespace Gloamwick::Scenes {
@@ -332,7 +333,14 @@ void BuildLevel3(const Level3Tuning& tuning) {
     pushTrigger->onPointerDown.AddCall(player, "Holding");
     pushTrigger->onPointerUp.AddCall(player, "UnHolding");
     Bar(uiFront, "Door Progress Back", {0.0f, 440.0f}, {800.0f, 30.0f}, {0.2f, 0.2f, 0.2f, 1.0f}, 1.0f);
-    auto* progress = Bar(uiFront, "Door Progress", {0.0f, 440.0f}, {800.0f, 30.0f}, engine::Color::white, 0.0f);
+    auto* progressFill = Bar(uiFront, "Door Progress Fill", {0.0f, 440.0f}, {800.0f, 30.0f}, engine::Color::white, 0.0f);
+    // Shows the push; the player cannot drag it.
+    auto* progress = Place(engine::GameObject::Create("Door Progress", uiFront), {0.0f, 440.0f}, {800.0f, 30.0f})
+                         ->AddComponent<engine::Slider>();
+    progress->interactable = false;
+    progress->fillImage = progressFill;
+    progress->SetRange(0.0f, 100.0f);
+    progress->SetValueWithoutNotify(0.0f);
 
     auto* uiBattery = engine::GameObject::Create("Battery", ui);
     Bar(uiBattery, "Battery Back", {760.0f, 460.0f}, {260.0f, 50.0f}, {0.2f, 0.2f, 0.2f, 1.0f}, 1.0f);

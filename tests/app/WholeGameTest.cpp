@@ -79,7 +79,7 @@ TEST(WholeGameTest, OneScriptPlaysANewGameThroughTheThreeLevelsBackToTheMenu) {
                                         *engine::FindObjectOfType<Level3::Drossa>());
         while (third.Act() && engine::Time::time() < 3500.0f) {
         }
-        ASSERT_FLOAT_EQ(engine::FindObjectOfType<Level3::Player>()->progressBar->fillAmount(), 1.0f)
+        ASSERT_FLOAT_EQ(engine::FindObjectOfType<Level3::Player>()->progressBar->value(), 100.0f)
             << "the last night was lost";
         script += third.script;
         ASSERT_TRUE(t.RunUntil([] { return In("Thanks For Playing"); }, 30.0));

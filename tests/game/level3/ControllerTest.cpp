@@ -44,7 +44,7 @@ TEST_P(Level3WinTest, PushingTheDoorShutWinsAndChoosesTheEnding) {
     t.Step();
     EXPECT_EQ(player().holding, 0);
     EXPECT_FALSE(player().openDoorLoop->isPlaying());
-    EXPECT_FLOAT_EQ(player().progressBar->fillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(player().progressBar->value(), 100.0f);
 
     const float fade = engine::FindObjectOfType<FadeSystem>()->GetFadeInLength();
     const float expected = game().winSound->length() - 0.25f + 2.0f * fade;

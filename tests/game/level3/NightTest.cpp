@@ -26,7 +26,7 @@ TEST_P(Level3NightTest, ACarefulPlayerWinsTheNightInThreeToFiveMinutes) {
     }
     ASSERT_TRUE(game().gameOver);
     const float night = engine::Time::time() - startedAt;
-    EXPECT_FLOAT_EQ(player().progressBar->fillAmount(), 1.0f) << "lost after " << night << " s";
+    EXPECT_FLOAT_EQ(player().progressBar->value(), 100.0f) << "lost after " << night << " s";
     EXPECT_GE(night, 180.0f);
     EXPECT_LE(night, 300.0f);
     EXPECT_TRUE(golden().finished);
@@ -50,7 +50,7 @@ TEST_F(Level3ExecutableTest, TheCarefulNightPlayedByTheExecutableEndsOnTheThanks
     CarefulPlayer careful(t, game(), player(), drossa());
     while (careful.Act() && engine::Time::time() < 900.0f) {
     }
-    ASSERT_FLOAT_EQ(player().progressBar->fillAmount(), 1.0f);
+    ASSERT_FLOAT_EQ(player().progressBar->value(), 100.0f);
     const double night = engine::Time::timeAsDouble();
 
     engine::testing::TempDir dir;

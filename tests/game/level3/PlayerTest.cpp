@@ -46,7 +46,7 @@ TEST_F(Level3PlayerTest, PushingOnlyAtTheDoorAndAMoveEndsThePush) {
     const glm::vec3 moved = player().transform()->position() - start;
     EXPECT_LT(moved.x, 0.0f) << "along its own left";
     EXPECT_NEAR(-moved.x, 10.0f * player().speed / 100.0f, 0.001f);
-    EXPECT_NEAR(player().progressBar->fillAmount(), -moved.x / 0.3f, 0.001f);
+    EXPECT_NEAR(player().progressBar->value(), -moved.x / 0.3f * 100.0f, 0.1f);
     engine::testing::Release(t, "Push");
     EXPECT_EQ(player().holding, 0);
     t.Step();

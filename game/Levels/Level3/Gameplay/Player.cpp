@@ -119,7 +119,7 @@ void Player::UpdateProgressBar() {
     const glm::vec3 at = gameObject()->transform()->position();
     const float whole = engine::Distance(startPoint, endGamePoint->transform()->position());
     const float p = std::min(engine::Distance(at, startPoint) / whole, 1.0f) * 100.0f;
-    progressBar->SetFillAmount(p / 100.0f);
+    progressBar->SetValue(p);
     // The game over that the win sets stops the push from the next frame on,
     // so this is reached once.
     if (p >= 100.0f) gameController->Win();

@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "engine/Space/ParticleSystem.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/Slider.h"
 
 namespace Level3 {
 
@@ -53,8 +54,8 @@ public:
     // A position marker: only its transform is read.
     engine::Ref<engine::GameObject> endGamePoint;
     engine::Ref<engine::AudioSource> openDoorLoop;
-    // A filled image: the push's progress, 0 to 100, as its fill.
-    engine::Ref<engine::Image> progressBar;
+    // Receives the push's progress, 0 to 100.
+    engine::Ref<engine::Slider> progressBar;
     // The object moves speed / 100 units a second while pushing.
     float speed = 1.0f;
     engine::Ref<Drossa> drossaSystem;
