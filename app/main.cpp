@@ -10,8 +10,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ScriptedInput.h"
+#include "frontend/Frontend.h"
 #include "Scenes/Scenes.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -35,19 +38,26 @@ struct Options {
     std::optional<unsigned> seed;
     std::filesystem::path input;
     bool verbose = false;
+    frontend::Frontend::Options window;
+    std::vector<std::pair<std::filesystem::path, double>> screenshots;
 };
 
 void PrintHelp() {
     std::cout << "Usage: gloamwick [options]\n"
                  "  --headless        no window; a virtual clock, run as fast as the machine allows\n"
                  "  --seconds S       stop after S seconds of game time\n"
-                 "  --fps N           headless frame rate (default: the game's target frame rate)\n"
+                 "  --fps N           frame rate of a virtual clock (default: the game's target frame rate;\n"
+                 "                    in a window, given, it replaces the real clock)\n"
                  "  --data-dir DIR    folder of the preference store\n"
                  "                    (default $XDG_DATA_HOME/gloamwick, else ~/.local/share/gloamwick)\n"
                  "  --scene NAME      bring up the start-up services, then go straight to NAME\n"
                  "  --seed N          seed of the random generator\n"
                  "  --input FILE      scripted input: lines of \"<seconds> <action>\"\n"
                  "  --verbose         engine trace lines on stderr\n"
+                 "  --fullscreen      the window fills the screen\n"
+                 "  --window WxH      the window's size (default 1280x720)\n"
+                 "  --screenshot FILE AT\n"
+                 "                    write the picture as PNG at game time AT (repeatable; headless too)\n"
                  "  --help            this text\n"
                  "  --version         the game's version\n";
 }
@@ -81,6 +91,28 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                 o.headless = true;
             } else if (a == "--verbose") {
                 o.verbose = true;
+            } else if (a == "--fullscreen") {
+                o.window.fullscreen = true;
+            } else if (a == "--window") {
+                auto v = need(i, a);
+                if (!v) return 2;
+                const auto x = v->find('x');
+                std::size_t used = 0;
+                if (x == std::string::npos) throw std::invalid_argument("no WxH");
+                o.window.width = std::stoi(v->substr(0, x), &used);
+                if (used != x) throw std::invalid_argument("width");
+                o.window.height = std::stoi(v->substr(x + 1), &used);
+                if (used != v->size() - x - 1 || o.window.width <= 0 || o.window.height <= 0)
+                    throw std::invalid_argument("height");
+            } else if (a == "--screenshot") {
+                auto file = need(i, a);
+                if (!file) return 2;
+                auto at = need(i, a);
+                if (!at) return 2;
+                std::size_t used = 0;
+                const double seconds = std::stod(*at, &used);
+                if (used != at->size() || !(seconds >= 0.0)) throw std::invalid_argument("time");
+                o.screenshots.emplace_back(*file, seconds);
             } else if (a == "--seconds" || a == "--fps" || a == "--data-dir" || a == "--scene" || a == "--seed" ||
                        a == "--input") {
                 auto v = need(i, a);
@@ -145,8 +177,23 @@ int main(int argc, char** argv) {
     if (options.seed) engine::Random::InitState(*options.seed);
     if (options.headless) engine::Application::SetOpenUrlMode(engine::Application::OpenUrlMode::Log);
 
-    if (!options.headless)
-        engine::Debug::Log("No window front end yet: the game runs on the real clock and shows only its log");
+    // A window, or for a headless run that wants screenshots an offscreen
+    // picture of the window's size.
+    std::unique_ptr<frontend::Frontend> screen;
+    if (!options.headless || !options.screenshots.empty()) {
+        options.window.window = !options.headless;
+        options.window.sound = !options.headless;
+        std::string error;
+        screen = frontend::Frontend::Open(options.window, error);
+        if (!screen) {
+            std::cerr << "gloamwick: " << error << "\n";
+            return 1;
+        }
+        for (const auto& [file, at] : options.screenshots) screen->AddScreenshot(file, at);
+        engine.draw = [&] {
+            if (!options.headless || screen->ScreenshotDue()) screen->Draw();
+        };
+    }
 
     engine.LoadFirstScene("Pre Load");
     if (options.scene) {
@@ -168,8 +215,9 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!timeUp() && !engine::Application::IsQuitRequested() && !g_interrupted) {
+        if (screen) screen->HandleEvents();
         if (script) script->BeforeFrame();
-        if (options.headless) {
+        if (options.headless || options.fps) {
             engine.Step(1.0 / frameRate());
         } else {
             const auto next = last + std::chrono::duration<double>(1.0 / frameRate());
@@ -180,5 +228,6 @@ int main(int argc, char** argv) {
         }
     }
     engine.Shutdown();
+    if (screen && !screen->ScreenshotsOk()) return 1;
     return 0;
 }

@@ -172,6 +172,12 @@ void Text::SetFontSize(int size) {
     SetVerticesDirty();
 }
 
+void Text::SetAlignment(TextAnchor alignment) {
+    if (alignment_ == alignment) return;
+    alignment_ = alignment;
+    SetVerticesDirty();
+}
+
 int Text::VisibleCharacterCount() const { return static_cast<int>(Layout(text_, supportRichText_).size()); }
 
 void Text::OnPopulateMesh(std::vector<UIVertex>& vertices) {
@@ -181,13 +187,27 @@ void Text::OnPopulateMesh(std::vector<UIVertex>& vertices) {
     const float cellWidth = cellHeight * kCellWidthPerFontSize;
     const Color32 own = ToColor32(color());
     const glm::vec2 uvs[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+    // Column 0 -> left, 1 -> centre, 2 -> right; row likewise from the top.
+    const int column = static_cast<int>(alignment_) % 3;
+    const int row = static_cast<int>(alignment_) / 3;
+    int lines = 0;
+    std::vector<int> lineLength;
+    for (const Glyph& g : glyphs) {
+        lines = std::max(lines, g.line + 1);
+        if (static_cast<int>(lineLength.size()) <= g.line) lineLength.resize(static_cast<std::size_t>(g.line) + 1, 0);
+        lineLength[static_cast<std::size_t>(g.line)] = std::max(lineLength[static_cast<std::size_t>(g.line)], g.column + 1);
+    }
+    const float blockHeight = static_cast<float>(lines) * cellHeight;
+    const float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + blockHeight * 0.5f : r.yMin() + blockHeight;
     vertices.reserve(glyphs.size() * 4);
     for (const Glyph& g : glyphs) {
-        const float left = r.xMin() + static_cast<float>(g.column) * cellWidth;
-        const float top = r.yMax() - static_cast<float>(g.line) * cellHeight;
+        const float width = static_cast<float>(lineLength[static_cast<std::size_t>(g.line)]) * cellWidth;
+        const float start = column == 0 ? r.xMin() : column == 1 ? r.center().x - width * 0.5f : r.xMax() - width;
+        const float left = start + static_cast<float>(g.column) * cellWidth;
+        const float glyphTop = top - static_cast<float>(g.line) * cellHeight;
         const float right = left + cellWidth;
-        const float bottom = top - cellHeight;
-        const glm::vec2 corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+        const float bottom = glyphTop - cellHeight;
+        const glm::vec2 corners[4] = {{left, glyphTop}, {right, glyphTop}, {right, bottom}, {left, bottom}};
         AddQuad(vertices, corners, uvs, g.color.value_or(own));
     }
 }

@@ -1,0 +1,19 @@
+#pragma once
+// One view per level's space: what the player's camera sees, drawn under the
+// UI canvas from the engine's state.
+
+namespace engine {
+class ViewTable;
+}
+
+namespace frontend {
+
+class Painter;
+
+// Draws the space of the loaded level, if it has one.
+void DrawSpace(Painter& painter);
+
+// Level 1: the office from the player's seat.
+void DrawOffice(Painter& painter, const engine::ViewTable& table);
+
+}  // namespace frontend
