@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -60,9 +61,44 @@ Painter::~Painter() {
     for (auto& [name, texture] : sprites_)
         if (texture) SDL_DestroyTexture(texture);
     if (noise_) SDL_DestroyTexture(noise_);
+    for (auto& [key, texture] : cached_) SDL_DestroyTexture(texture);
+}
+
+void Painter::Cached(const std::string& key, const std::function<void()>& draw) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w != cachedWidth_ || h != cachedHeight_ || cached_.size() > 16) {
+        for (auto& [k, texture] : cached_) SDL_DestroyTexture(texture);
+        cached_.clear();
+        cachedWidth_ = w;
+        cachedHeight_ = h;
+    }
+    auto it = cached_.find(key);
+    if (it == cached_.end()) {
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
+            if (texture) SDL_DestroyTexture(texture);
+            draw();  // no picture to keep: drawn the slow way each time
+            return;
+        }
+        // The backgrounds cover the whole view: copied, not blended.
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        draw();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, clip.w > 0 ? &clip : nullptr);
+        it = cached_.emplace(key, texture).first;
+    }
+    SDL_RenderCopy(renderer_, it->second, nullptr, nullptr);
 }
 
 SDL_FPoint Painter::ToScreen(glm::vec2 canvas) const {
+    canvas = insetOffset_ + canvas * insetScale_;
     return {offset_.x + canvas.x * scale_, offset_.y + (engine::Input::kCanvasHeight - canvas.y) * scale_};
 }
 
@@ -82,6 +118,7 @@ void Painter::Paint() {
                           static_cast<int>(std::lround(engine::Input::kCanvasHeight * scale_))};
     SDL_RenderSetClipRect(renderer_, &canvas);
 
+    inWorld_.clear();
     DrawSpace(*this);
     if (engine::Engine* engine = engine::Engine::Current())
         for (engine::GameObject* g : engine->GameObjects())
@@ -94,6 +131,7 @@ void Painter::Paint() {
 // a touch finds first.
 void Painter::Visit(engine::GameObject* object, glm::vec2 parentPivot) {
     if (!object->IsAlive() || !object->activeSelf()) return;
+    if (!insetPass_ && std::find(inWorld_.begin(), inWorld_.end(), object) != inWorld_.end()) return;
     glm::vec2 pivot = parentPivot;
     if (const auto* rt = object->GetComponent<engine::RectTransform>()) pivot += rt->anchoredPosition();
     for (engine::Graphic* g : object->GetComponents<engine::Graphic>())
@@ -101,12 +139,31 @@ void Painter::Visit(engine::GameObject* object, glm::vec2 parentPivot) {
     for (engine::GameObject* child : object->children()) Visit(child, pivot);
 }
 
+void Painter::MarkInWorld(const engine::GameObject* root) {
+    if (root) inWorld_.push_back(root);
+}
+
+void Painter::DrawInset(engine::GameObject* root, glm::vec2 min, glm::vec2 max) {
+    if (!root || !root->activeInHierarchy()) return;
+    MarkInWorld(root);
+    const float s = std::min((max.x - min.x) / engine::Input::kCanvasWidth, (max.y - min.y) / engine::Input::kCanvasHeight);
+    insetScale_ = s;
+    insetOffset_ = min;
+    insetPass_ = true;
+    glm::vec2 pivot{0.0f};
+    if (root->parent()) pivot = engine::RectTransform::WorldPivotOf(root->parent());
+    Visit(root, pivot);
+    insetPass_ = false;
+    insetScale_ = 1.0f;
+    insetOffset_ = {0.0f, 0.0f};
+}
+
 void Painter::DrawGraphic(engine::Graphic* graphic, glm::vec2 pivot) {
     if (auto* text = dynamic_cast<engine::Text*>(graphic)) {
         const engine::Rect r = text->rect();
         const SDL_FPoint topLeft = ToScreen(pivot + glm::vec2{r.xMin(), r.yMax()});
-        const SDL_FRect box{topLeft.x, topLeft.y, r.width * scale_, r.height * scale_};
-        text_.Draw(*text, box, scale_, engine::Color::white);
+        const SDL_FRect box{topLeft.x, topLeft.y, r.width * scale(), r.height * scale()};
+        text_.Draw(*text, box, scale(), engine::Color::white);
         return;
     }
     if (auto* raw = dynamic_cast<engine::RawImage*>(graphic)) {
@@ -137,6 +194,7 @@ void Painter::DrawMesh(const engine::Graphic& graphic, glm::vec2 pivot, SDL_Text
     scratch_.clear();
     indices_.clear();
     const engine::Color32 replaced = replace ? engine::ToColor32(*replace) : engine::Color32{};
+    bool anyVisible = false;
     for (std::size_t q = 0; q + 3 < vertices.size(); q += 4) {
         const int base = static_cast<int>(scratch_.size());
         for (std::size_t k = 0; k < 4; ++k) {
@@ -145,12 +203,55 @@ void Painter::DrawMesh(const engine::Graphic& graphic, glm::vec2 pivot, SDL_Text
             out.position = ToScreen(pivot + glm::vec2{v.position.x, v.position.y});
             out.color = ToSdl(replace ? replaced : v.color);
             out.tex_coord = {v.uv0.x, 1.0f - v.uv0.y};
+            anyVisible = anyVisible || out.color.a > 0;
             scratch_.push_back(out);
         }
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
+    // Invisible overlays and blockers cost nothing.
+    if (!anyVisible) return;
+    if (scratch_.size() == 4 && DrawAsRect(texture)) return;
     SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+}
+
+// One axis-aligned quad of one colour, filled or showing a whole texture: the
+// renderers' rectangle paths are many times faster than their triangles.
+bool Painter::DrawAsRect(SDL_Texture* texture) {
+    const SDL_Vertex* v = scratch_.data();
+    for (int k = 1; k < 4; ++k)
+        if (std::memcmp(&v[k].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (int k = 1; k < 4; ++k) {
+        minX = std::min(minX, v[k].position.x);
+        maxX = std::max(maxX, v[k].position.x);
+        minY = std::min(minY, v[k].position.y);
+        maxY = std::max(maxY, v[k].position.y);
+    }
+    for (int k = 0; k < 4; ++k) {
+        const bool onX = v[k].position.x == minX || v[k].position.x == maxX;
+        const bool onY = v[k].position.y == minY || v[k].position.y == maxY;
+        if (!onX || !onY) return false;
+    }
+    const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
+    const SDL_Color c = v[0].color;
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    // Only a texture shown whole and upright; a partial fill goes the long way.
+    for (int k = 0; k < 4; ++k) {
+        const bool u = v[k].tex_coord.x == 0.0f || v[k].tex_coord.x == 1.0f;
+        const bool w = v[k].tex_coord.y == 0.0f || v[k].tex_coord.y == 1.0f;
+        if (!u || !w) return false;
+        if ((v[k].tex_coord.x == 0.0f) != (v[k].position.x == minX)) return false;
+        if ((v[k].tex_coord.y == 0.0f) != (v[k].position.y == minY)) return false;
+    }
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    return true;
 }
 
 // Until real video files exist a clip shows as moving static with its name
@@ -227,6 +328,7 @@ void Painter::Polygon(const std::vector<glm::vec2>& corners, const std::vector<e
         v.tex_coord = {0.0f, 0.0f};
         scratch_.push_back(v);
     }
+    if (scratch_.size() == 4 && DrawAsRect(nullptr)) return;
     for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i) {
         indices_.push_back(0);
         indices_.push_back(i);
@@ -242,7 +344,7 @@ void Painter::Polygon(const std::vector<glm::vec2>& corners, engine::Color32 col
 
 void Painter::Label(const std::string& text, glm::vec2 at, float size, engine::Color32 color, bool centred) {
     const SDL_FPoint p = ToScreen(at);
-    text_.DrawLabel(text, p.x, p.y, std::max(1, static_cast<int>(std::lround(size * scale_))), color, centred);
+    text_.DrawLabel(text, p.x, p.y, std::max(1, static_cast<int>(std::lround(size * scale()))), color, centred);
 }
 
 }  // namespace frontend

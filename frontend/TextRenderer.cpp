@@ -243,10 +243,17 @@ void TextRenderer::Draw(const engine::Text& text, const SDL_FRect& box, float sc
         for (const Piece& p : line.pieces) {
             Cached* c = Texture(p.word, p.px, p.run->bold, p.run->italic);
             if (c->texture) {
-                SDL_SetTextureColorMod(c->texture, p.run->color.r, p.run->color.g, p.run->color.b);
-                SDL_SetTextureAlphaMod(c->texture, engine::ChannelToByte(engine::ByteToChannel(p.run->color.a) * tint.a));
+                const std::uint8_t alpha = engine::ChannelToByte(engine::ByteToChannel(p.run->color.a) * tint.a);
                 const SDL_FRect dst{x, y + static_cast<float>(line.ascent - TTF_FontAscent(p.font)),
                                     static_cast<float>(c->width), static_cast<float>(c->height)};
+                // A soft shadow keeps light text readable on a light picture.
+                const float drop = std::max(1.0f, static_cast<float>(p.px) / 16.0f);
+                const SDL_FRect shadow{dst.x + drop, dst.y + drop, dst.w, dst.h};
+                SDL_SetTextureColorMod(c->texture, 0, 0, 0);
+                SDL_SetTextureAlphaMod(c->texture, static_cast<std::uint8_t>(alpha * 3 / 5));
+                SDL_RenderCopyF(renderer_, c->texture, nullptr, &shadow);
+                SDL_SetTextureColorMod(c->texture, p.run->color.r, p.run->color.g, p.run->color.b);
+                SDL_SetTextureAlphaMod(c->texture, alpha);
                 SDL_RenderCopyF(renderer_, c->texture, nullptr, &dst);
             }
             x += static_cast<float>(p.width);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -22,6 +23,10 @@ enum Side { kNone = 0, kSideLeft = 1, kSideRight = 2 };
 enum class Figure { Grumbo, GoldenGrumbo, Ruskel, Vantrel };
 
 using C = engine::Color32;
+
+// The monitor's glass on the desk, 16:9 like the canvas.
+constexpr glm::vec2 kScreenMin{784, 362};
+constexpr glm::vec2 kScreenMax{1136, 560};
 
 C Shade(C c, float light) {
     auto f = [light](std::uint8_t v) {
@@ -82,8 +87,8 @@ void DrawFigure(Painter& p, Figure who, glm::vec2 feet, float height, float ligh
     }
 }
 
-// The wall ahead: two posters, the desk with the computer and the fan.
-void DrawDesk(Painter& p, float light, bool fanOn) {
+// The wall ahead, the office door, the desk with the computer.
+void DrawDesk(Painter& p, float light) {
     p.Polygon({{0, 300}, {0, 1080}, {1920, 1080}, {1920, 300}},
               {Shade({58, 66, 60, 255}, light), Shade({30, 34, 32, 255}, light), Shade({30, 34, 32, 255}, light),
                Shade({58, 66, 60, 255}, light)});
@@ -98,9 +103,12 @@ void DrawDesk(Painter& p, float light, bool fanOn) {
                Shade({70, 46, 30, 255}, light)});
     // The computer.
     p.Rect({760, 330}, {1160, 600}, Shade({24, 24, 28, 255}, light));
-    p.Rect({780, 350}, {1140, 580}, Shade({30, 60, 40, 255}, 0.6f + 0.4f * light));
+    p.Rect(kScreenMin, kScreenMax, Shade({18, 30, 22, 255}, 0.6f + 0.4f * light));
     p.Rect({930, 300}, {990, 330}, Shade({24, 24, 28, 255}, light));
-    // The fan: its blades blur while it runs.
+}
+
+// The fan on the desk: its blades blur while it runs.
+void DrawFan(Painter& p, float light, bool fanOn) {
     const glm::vec2 fan{460, 400};
     p.Rect(fan + glm::vec2{-12, -80}, fan + glm::vec2{12, 0}, Shade({60, 60, 66, 255}, light));
     const float spin = fanOn ? static_cast<float>(engine::Time::timeAsDouble()) * 20.0f : 0.3f;
@@ -155,13 +163,19 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
         return body && body->activeInHierarchy();
     };
 
+    // The computer's screen is on the desk: small on the monitor from the
+    // seat, the whole view once sat at it.
+    engine::GameObject* monitor = t.Object("Monitor");
+    p.MarkInWorld(monitor);
+
     switch (seat) {
         case kLeft:
         case kRight: {
             const int side = seat == kLeft ? kSideLeft : kSideRight;
             // Mid-turn the camera faces neither door.
             const bool facing = !moving;
-            DrawDoorway(p, light, facing && flashing);
+            const bool lit = facing && flashing;
+            p.Cached("door" + std::to_string(light) + (lit ? "lit" : ""), [&] { DrawDoorway(p, light, lit); });
             if (facing) {
                 const float lit = flashing ? 1.0f : 0.0f;
                 if (grumbo == side) DrawFigure(p, grumboLooks, {960, 190}, 700, lit);
@@ -171,13 +185,21 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
             break;
         }
         case kHide:
-            DrawUnderDesk(p, light);
+            p.Cached("under" + std::to_string(light), [&] { DrawUnderDesk(p, light); });
             // Searching the room, he is seen from the knees down.
             if (!moving && shown("Ruskel") && !gameOver) DrawFigure(p, Figure::Ruskel, {960, 260}, 1500, 0.3f);
             break;
         case kPc:
+            p.Cached("desk" + std::to_string(light), [&] { DrawDesk(p, light); });
+            DrawFan(p, light, t.Value("fan") != 0);
+            if (!moving) p.DrawInset(monitor, {0, 0}, {1920, 1080});
+            break;
         case kCenter:
-        default: DrawDesk(p, light, t.Value("fan") != 0); break;
+        default:
+            p.Cached("desk" + std::to_string(light), [&] { DrawDesk(p, light); });
+            DrawFan(p, light, t.Value("fan") != 0);
+            p.DrawInset(monitor, kScreenMin, kScreenMax);
+            break;
     }
 
     // A visitor who has got in fills the view, whichever way the player looks.

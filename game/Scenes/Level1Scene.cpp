@@ -408,7 +408,7 @@ void BuildLevel1() {
     // ---- What a window's view of the office draws from.
     auto* view = controllerObject->AddComponent<engine::ViewTable>();
     view->view = "Office";
-    view->objects = {{"Grumbo", grumboBody}, {"Ruskel", ruskelBody}, {"Vantrel", vantrelBody}};
+    view->objects = {{"Grumbo", grumboBody}, {"Ruskel", ruskelBody}, {"Vantrel", vantrelBody}, {"Monitor", screen}};
     const engine::Ref<Player> seat(player);
     const engine::Ref<GameController> night(game);
     view->values["player"] = [seat] { return seat ? static_cast<int>(seat->state()) : 0; };
