@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
     if (!options.headless || !options.screenshots.empty()) {
         options.window.window = !options.headless;
         options.window.sound = !options.headless;
+        options.window.vsync = !options.fps;
         std::string error;
         screen = frontend::Frontend::Open(options.window, error);
         if (!screen) {

@@ -23,6 +23,8 @@ public:
         int width = 1280;
         int height = 720;
         bool sound = true;
+        // Off for a virtual clock, which steps as fast as frames are drawn.
+        bool vsync = true;
     };
 
     // Null, with `error` set, when the window or its font cannot be had.
