@@ -99,7 +99,7 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
                                             SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     } else {
-        impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!impl->surface) {
             error = std::string("the offscreen picture could not be made: ") + SDL_GetError();
             return nullptr;

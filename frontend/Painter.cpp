@@ -76,7 +76,7 @@ void Painter::Cached(const std::string& key, const std::function<void()>& draw) 
     }
     auto it = cached_.find(key);
     if (it == cached_.end()) {
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
             if (texture) SDL_DestroyTexture(texture);
             draw();  // no picture to keep: drawn the slow way each time
@@ -94,7 +94,12 @@ void Painter::Cached(const std::string& key, const std::function<void()>& draw) 
         SDL_RenderSetClipRect(renderer_, clip.w > 0 ? &clip : nullptr);
         it = cached_.emplace(key, texture).first;
     }
+    // The picture covers the letterbox too, so it is copied unclipped.
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, it->second, nullptr, nullptr);
+    SDL_RenderSetClipRect(renderer_, clip.w > 0 ? &clip : nullptr);
 }
 
 SDL_FPoint Painter::ToScreen(glm::vec2 canvas) const {
@@ -111,8 +116,10 @@ void Painter::Paint() {
     offset_ = {(static_cast<float>(w) - engine::Input::kCanvasWidth * scale_) * 0.5f,
                (static_cast<float>(h) - engine::Input::kCanvasHeight * scale_) * 0.5f};
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (!SpaceCoversOutput()) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     const SDL_Rect canvas{static_cast<int>(std::lround(offset_.x)), static_cast<int>(std::lround(offset_.y)),
                           static_cast<int>(std::lround(engine::Input::kCanvasWidth * scale_)),
                           static_cast<int>(std::lround(engine::Input::kCanvasHeight * scale_))};
@@ -261,7 +268,7 @@ void Painter::DrawVideo(const engine::RawImage& image, const engine::VideoPlayer
     const engine::Color base{0.08f, 0.09f, 0.11f, alpha};
     DrawMesh(image, pivot, nullptr, &base);
     if (!noise_) {
-        noise_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kNoiseWidth,
+        noise_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kNoiseWidth,
                                    kNoiseHeight);
         if (noise_) SDL_SetTextureBlendMode(noise_, SDL_BLENDMODE_BLEND);
     }

@@ -10,4 +10,10 @@ void DrawSpace(Painter& painter) {
     if (table->view == "Office") DrawOffice(painter, *table);
 }
 
+bool SpaceCoversOutput() {
+    const engine::ViewTable* table = engine::ViewTable::Current();
+    // Each of the office's views starts with a whole background picture.
+    return table && table->view == "Office";
+}
+
 }  // namespace frontend

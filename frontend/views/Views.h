@@ -12,6 +12,8 @@ class Painter;
 
 // Draws the space of the loaded level, if it has one.
 void DrawSpace(Painter& painter);
+// The loaded level's view paints every pixel of the output (nothing to clear first).
+bool SpaceCoversOutput();
 
 // Level 1: the office from the player's seat.
 void DrawOffice(Painter& painter, const engine::ViewTable& table);
