@@ -1,13 +1,16 @@
 #include "frontend/views/Views.h"
 
+#include "engine/Space/Camera.h"
 #include "engine/ViewTable.h"
 
 namespace frontend {
 
 void DrawSpace(Painter& painter) {
-    const engine::ViewTable* table = engine::ViewTable::Current();
-    if (!table) return;
-    if (table->view == "Office") DrawOffice(painter, *table);
+    if (const engine::ViewTable* table = engine::ViewTable::Current(); table && table->view == "Office") {
+        DrawOffice(painter, *table);
+        return;
+    }
+    if (const engine::Camera* camera = engine::Camera::main()) DrawSpaceView(painter, *camera);
 }
 
 bool SpaceCoversOutput() {
