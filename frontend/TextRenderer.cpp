@@ -14,52 +14,6 @@ namespace {
 // text, short enough that a running counter does not pile up textures.
 constexpr std::uint64_t kKeepFrames = 90;
 
-std::optional<int> Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return std::nullopt;
-}
-
-std::optional<engine::Color32> TagColor(std::string_view v) {
-    if (!v.empty() && v.front() == '#') {
-        v.remove_prefix(1);
-        if (v.size() != 6 && v.size() != 8) return std::nullopt;
-        std::uint8_t c[4] = {0, 0, 0, 255};
-        for (std::size_t i = 0; i < v.size() / 2; ++i) {
-            const auto hi = Hex(v[2 * i]);
-            const auto lo = Hex(v[2 * i + 1]);
-            if (!hi || !lo) return std::nullopt;
-            c[i] = static_cast<std::uint8_t>(*hi * 16 + *lo);
-        }
-        return engine::Color32{c[0], c[1], c[2], c[3]};
-    }
-    struct Named {
-        std::string_view name;
-        engine::Color32 color;
-    };
-    static constexpr Named kNames[] = {
-        {"black", {0, 0, 0, 255}},       {"white", {255, 255, 255, 255}}, {"red", {255, 0, 0, 255}},
-        {"green", {0, 128, 0, 255}},     {"blue", {0, 0, 255, 255}},      {"yellow", {255, 255, 0, 255}},
-        {"orange", {255, 165, 0, 255}},  {"grey", {128, 128, 128, 255}},  {"cyan", {0, 255, 255, 255}},
-        {"magenta", {255, 0, 255, 255}}, {"purple", {128, 0, 128, 255}},  {"lime", {0, 255, 0, 255}},
-    };
-    for (const Named& n : kNames)
-        if (n.name == v) return n.color;
-    return std::nullopt;
-}
-
-std::optional<int> TagSize(std::string_view v) {
-    if (v.empty() || v.size() > 5) return std::nullopt;
-    int n = 0;
-    for (char c : v) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    if (n <= 0) return std::nullopt;
-    return n;
-}
-
 }  // namespace
 
 std::vector<std::vector<TextRun>> ParseRichText(const std::string& text, bool richText, int fontSize,
@@ -90,8 +44,8 @@ std::vector<std::vector<TextRun>> ParseRichText(const std::string& text, bool ri
                 else if (body == "/i") italic = std::max(0, italic - 1);
                 else if (body == "/size") { if (sizes.size() > 1) sizes.pop_back(); }
                 else if (body == "/color") { if (colors.size() > 1) colors.pop_back(); }
-                else if (body.starts_with("size=") && TagSize(body.substr(5))) sizes.push_back(*TagSize(body.substr(5)));
-                else if (body.starts_with("color=") && TagColor(body.substr(6))) colors.push_back(*TagColor(body.substr(6)));
+                else if (body.starts_with("size=") && engine::RichTextSize(body.substr(5))) sizes.push_back(*engine::RichTextSize(body.substr(5)));
+                else if (body.starts_with("color=") && engine::RichTextColor(body.substr(6))) colors.push_back(*engine::RichTextColor(body.substr(6)));
                 else markup = false;
                 if (markup) {
                     i = close + 1;

@@ -16,21 +16,9 @@
 #include "engine/UI/Color.h"
 #include "engine/UI/Rect.h"
 #include "engine/UI/Text.h"
+#include "frontend/RichText.h"
 
 namespace frontend {
-
-// A piece of a line with one look.
-struct TextRun {
-    std::string text;
-    int size = 14;  // canvas pixels
-    bool bold = false;
-    bool italic = false;
-    engine::Color32 color{255, 255, 255, 255};
-};
-
-// The tags read out of a string; anything that is not markup stays text.
-std::vector<std::vector<TextRun>> ParseRichText(const std::string& text, bool richText, int fontSize,
-                                                engine::Color32 color);
 
 class TextRenderer {
 public:

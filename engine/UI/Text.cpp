@@ -68,7 +68,9 @@ std::optional<int> HexDigit(char c) {
     return std::nullopt;
 }
 
-std::optional<Color32> ParseTagColor(std::string_view value) {
+}  // namespace
+
+std::optional<Color32> RichTextColor(std::string_view value) {
     if (!value.empty() && value.front() == '#') {
         value.remove_prefix(1);
         if (value.size() != 6 && value.size() != 8) return std::nullopt;
@@ -96,17 +98,24 @@ std::optional<Color32> ParseTagColor(std::string_view value) {
     return std::nullopt;
 }
 
-bool IsPositiveInteger(std::string_view s) {
-    return !s.empty() && s.size() < 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           s.find_first_not_of('0') != std::string_view::npos;
+std::optional<int> RichTextSize(std::string_view s) {
+    const bool valid = !s.empty() && s.size() < 6 &&
+                       std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                       s.find_first_not_of('0') != std::string_view::npos;
+    if (!valid) return std::nullopt;
+    int n = 0;
+    for (char c : s) n = n * 10 + (c - '0');
+    return n;
 }
+
+namespace {
 
 // Applies the tag `body` (between the angle brackets) when it is markup.
 bool ApplyTag(std::string_view body, std::vector<Color32>& colors) {
     if (body == "b" || body == "/b" || body == "i" || body == "/i" || body == "/size") return true;
-    if (body.starts_with("size=")) return IsPositiveInteger(body.substr(5));
+    if (body.starts_with("size=")) return RichTextSize(body.substr(5)).has_value();
     if (body.starts_with("color=")) {
-        const std::optional<Color32> color = ParseTagColor(body.substr(6));
+        const std::optional<Color32> color = RichTextColor(body.substr(6));
         if (!color) return false;
         colors.push_back(*color);
         return true;

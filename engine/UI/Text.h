@@ -3,7 +3,9 @@
 // laid out on a monospace grid, which is enough to know what is visible,
 // where, and in which colour.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/UI/Graphic.h"
 
@@ -11,6 +13,11 @@ namespace engine {
 
 // Where the lines sit in the text's rectangle.
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// The values of the rich-text tags: <color=#RRGGBB[AA]> or <color=name>, and
+// <size=N> (a positive whole number). Nothing when the value is not one.
+std::optional<Color32> RichTextColor(std::string_view value);
+std::optional<int> RichTextSize(std::string_view value);
 
 class Text : public Graphic {
 public:
