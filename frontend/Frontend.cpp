@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,10 @@ struct Frontend::Impl {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (surface) SDL_FreeSurface(surface);
-        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // All of SDL, not just its video: it also closes its session-bus
+        // connection, which would otherwise outlive the window.
+        if (TTF_WasInit()) TTF_Quit();
+        if (videoStarted) SDL_Quit();
     }
 
     // Window pixels to canvas coordinates, through the same letterbox the

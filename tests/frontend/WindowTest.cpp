@@ -84,8 +84,15 @@ struct WindowRun {
     std::string log;
 };
 
+#ifdef GLOAMWICK_WINDOW_RUN_WITHOUT_LEAK_CHECK
+constexpr const char* kSanitizer = " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
+#else
+constexpr const char* kSanitizer = "";
+#endif
+
 WindowRun RunWindowed(const std::string& display, const std::string& args) {
-    const std::string cmd = "env DISPLAY=" + display + " SDL_AUDIODRIVER=dummy LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8 " +
+    const std::string cmd = "env DISPLAY=" + display + kSanitizer +
+                            " SDL_AUDIODRIVER=dummy LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8 " +
                             GLOAMWICK_BINARY + " --window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
                             " " + args + " 2>&1";
     WindowRun r;
@@ -158,9 +165,6 @@ engine::Rect CanvasRectOf(const std::string& scene, const std::string& object) {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef GLOAMWICK_SKIP_WINDOW_TESTS
-        GTEST_SKIP() << "window tests run in the default build only (too slow sanitized)";
-#endif
         xvfb_.emplace();
         if (xvfb_->display().empty()) GTEST_SKIP() << "Xvfb could not be started: no X server for the window tests";
     }
