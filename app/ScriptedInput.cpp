@@ -1,13 +1,16 @@
 #include "ScriptedInput.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <sstream>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/FileAccess.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "engine/UI/Dropdown.h"
 #include "engine/UI/UiQueries.h"
 
 namespace gloamwick_app {
@@ -69,6 +72,24 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
                 return std::nullopt;
             }
             a.down = state == "down";
+        } else if (verb == "choose") {
+            // The name may hold spaces; the option's index is the last word.
+            const auto split = rest.find_last_of(" \t");
+            std::size_t used = 0;
+            bool ok = split != std::string::npos;
+            if (ok) {
+                a.target = Trimmed(rest.substr(0, split));
+                try {
+                    a.index = std::stoi(rest.substr(split + 1), &used);
+                } catch (const std::exception&) {
+                    ok = false;
+                }
+                ok = ok && used == rest.size() - split - 1 && a.index >= 0 && !a.target.empty();
+            }
+            if (!ok) {
+                error = "line " + std::to_string(number) + ": expected \"choose NAME INDEX\"";
+                return std::nullopt;
+            }
         } else if (verb == "quit") {
         } else {
             error = "line " + std::to_string(number) + ": unknown action \"" + verb + "\"";
@@ -81,6 +102,23 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
     return actions;
 }
 
+std::optional<std::vector<ScriptAction>> LoadScript(const std::filesystem::path& path, std::string& error) {
+    std::string text;
+    const engine::FileRead read = engine::ReadRegularFile(path, kMaxScriptBytes, text);
+    if (read.status == engine::FileRead::Status::Missing) {
+        error = "cannot read the input file " + path.string() + ": it does not exist";
+        return std::nullopt;
+    }
+    if (read.status != engine::FileRead::Status::Ok) {
+        error = "cannot read the input file " + path.string() + ": it " + read.why;
+        return std::nullopt;
+    }
+    std::string parseError;
+    auto actions = ParseScript(text, parseError);
+    if (!actions) error = path.string() + ": " + parseError;
+    return actions;
+}
+
 ScriptedInput::ScriptedInput(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
 
 void ScriptedInput::BeforeFrame() {
@@ -88,6 +126,13 @@ void ScriptedInput::BeforeFrame() {
         engine::Input::FeedPointer(pendingRelease_->first, pendingRelease_->second, false);
         pendingRelease_.reset();
         return;  // a new action waits until the click is over
+    }
+    if (pendingChoice_) {
+        // The click on the dropdown has opened its list: now the option.
+        const ScriptAction choice = *pendingChoice_;
+        pendingChoice_.reset();
+        ChooseOption(choice);
+        return;
     }
     // The frame about to run starts at this time plus its step; actions due
     // by now are fed so that frame samples them.
@@ -123,6 +168,17 @@ void ScriptedInput::Run(const ScriptAction& a) {
         }
         return;
     }
+    if (a.verb == "choose") {
+        auto* dropdown = object->GetComponent<engine::Dropdown>();
+        if (!dropdown) {
+            engine::Debug::LogWarning("input line " + std::to_string(a.line) + ": \"" + a.target +
+                                      "\" is not a dropdown");
+            return;
+        }
+        Click(engine::CanvasCentreOf(object));
+        pendingChoice_ = a;
+        return;
+    }
     const glm::vec2 at = engine::CanvasCentreOf(object);
     if (a.verb == "click") {
         engine::Input::FeedPointer(at.x, at.y, true);
@@ -130,6 +186,29 @@ void ScriptedInput::Run(const ScriptAction& a) {
     } else {
         engine::Input::FeedPointer(at.x, at.y, a.verb == "down");
     }
+}
+
+void ScriptedInput::Click(glm::vec2 at) {
+    engine::Input::FeedPointer(at.x, at.y, true);
+    pendingRelease_ = std::make_pair(at.x, at.y);
+}
+
+void ScriptedInput::ChooseOption(const ScriptAction& a) {
+    auto* object = FindActive(a.target);
+    auto* dropdown = object ? object->GetComponent<engine::Dropdown>() : nullptr;
+    if (!dropdown || !dropdown->IsExpanded()) {
+        engine::Debug::LogWarning("input line " + std::to_string(a.line) + ": the list of \"" + a.target +
+                                  "\" did not open");
+        return;
+    }
+    engine::GameObject* item = dropdown->ItemObject(a.index);
+    if (!item) {
+        engine::Debug::LogWarning("input line " + std::to_string(a.line) + ": \"" + a.target + "\" has no option " +
+                                  std::to_string(a.index));
+        dropdown->Hide();
+        return;
+    }
+    Click(engine::CanvasCentreOf(item));
 }
 
 }  // namespace gloamwick_app

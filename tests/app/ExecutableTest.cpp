@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -311,6 +315,94 @@ TEST(ExecutableTest, AnUntouchedOfficeNightEndsInAGameOverWithoutErrors) {
               std::string::npos);
     EXPECT_EQ(Occurrences(run.err, "Error:"), 0) << run.err;
     EXPECT_EQ(Occurrences(run.err, "Exception:"), 0) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExecutableTest, SpanishPickedInTheSettingsIsStoredAndTheNextRunStartsInSpanish) {
+    engine::testing::TempDir dir;
+    const auto script = dir.path() / "input.txt";
+    std::ofstream(script) << "# open the settings, pick Spanish, leave\n"
+                             "1 click Settings\n"
+                             "2 choose Language 1\n"
+                             "4 quit\n";
+    const std::string data = " --data-dir " + dir.path().string();
+    const GameRun first =
+        RunGame(kEnglish, "--headless --scene \"Main Menu\" --input " + script.string() + " --seconds 30" + data);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(Prefs(dir.path())["Settings"]["string"],
+              R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":1,"sound3D":true})");
+    EXPECT_EQ(Occurrences(first.err, "Warning: input line"), 0) << first.err;
+    EXPECT_EQ(Occurrences(first.err, "Error:") + Occurrences(first.err, "Exception:"), 0) << first.err;
+
+    // An English system all the same: the stored choice wins.
+    const GameRun second = RunGame(kEnglish, "--headless --verbose --scene \"Main Menu\" --seconds 2" + data);
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(Occurrences(second.err, "Localization: locale selected: es\n"), 1) << second.err;
+    EXPECT_EQ(Occurrences(second.err, "Localization: locale selected: en\n"), 0) << second.err;
+    EXPECT_EQ(Occurrences(second.err, "Configuracion guardada"), 0) << second.err;
+}
+
+TEST(ExecutableTest, ChooseNeedsANameAndAnIndexAndWarnsAboutWhatItCannotChoose) {
+    engine::testing::TempDir dir;
+    for (const char* bad : {"1 choose Language\n", "1 choose 2\n", "1 choose Language -1\n", "1 choose Language x\n"}) {
+        const auto script = dir.path() / "bad.txt";
+        std::ofstream(script) << bad;
+        EXPECT_EQ(RunGame("", "--headless --input " + script.string()).code, 2) << bad;
+    }
+    const auto script = dir.path() / "input.txt";
+    std::ofstream(script) << "1 click Settings\n2 choose Language 7\n3 choose 3D Sound 0\n4 quit\n";
+    const GameRun run = RunGame(kEnglish, "--headless --scene \"Main Menu\" --input " + script.string() +
+                                              " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("Warning: input line 2: \"Language\" has no option 7"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Warning: input line 3: \"3D Sound\" is not a dropdown"), std::string::npos) << run.err;
+    EXPECT_EQ(Prefs(dir.path())["Settings"]["string"],
+              R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":0,"sound3D":true})");
+}
+
+TEST(ExecutableTest, OneNumberTooLargeToReadCostsOnlyItsOwnEntry) {
+    engine::testing::TempDir dir;
+    const std::string progress =
+        R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})";
+    const std::string settings = R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":0,"sound3D":true})";
+    std::ofstream(dir.path() / "prefs.json") << nlohmann::json{{"SaveData", {{"string", progress}}},
+                                                               {"Settings", {{"string", settings}}}}
+                                                    .dump()
+                                                    .insert(1, R"("Overflow": {"float": 1e400}, )");
+    const GameRun run = RunGame(kEnglish, "--headless --seconds 1 --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "Warning:"), 1) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "Warning: PlayerPrefs: dropped the entry \"Overflow\""), 1) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "Error:"), 0) << run.err;
+    const auto prefs = Prefs(dir.path());
+    EXPECT_EQ(prefs["SaveData"]["string"], progress);
+    EXPECT_FALSE(prefs.contains("Overflow"));
+}
+
+TEST(ExecutableTest, InputThatIsNotARegularFileIsRefusedAtOnce) {
+    engine::testing::TempDir dir;
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = dir.path() / "huge.txt";
+    std::ofstream(huge) << "1 quit\n";
+    std::filesystem::resize_file(huge, 16 * 1024 * 1024 + 1);  // sparse: costs no disk
+    const std::vector<std::pair<std::string, std::string>> inputs = {
+        {dir.path().string(), "is a directory, not a regular file"},
+        {fifo.string(), "is a FIFO, not a regular file"},
+        {"/dev/zero", "is a character device, not a regular file"},
+        {huge.string(), "is larger than 16 MiB"},
+        {(dir.path() / "missing").string(), "does not exist"},
+    };
+    for (const auto& [input, why] : inputs) {
+        SCOPED_TRACE(input);
+        const GameRun run =
+            RunGame(kEnglish, "--headless --seconds 1 --input " + input + " --data-dir " + dir.path().string());
+        EXPECT_EQ(run.code, 2) << run.err;
+        EXPECT_EQ(run.err, "gloamwick: cannot read the input file " + input + ": it " + why + "\n");
+    }
 }
 
 }  // namespace

@@ -199,10 +199,10 @@ TEST_F(WindowTest, IntroLeadsToTheMainMenuWithItsButtonsWhereTheEventSystemPlace
     const Box quit = ToPixels(CanvasRectOf("Main Menu", "Quit"), menu);
     const int area = (newGame.x1 - newGame.x0) * (newGame.y1 - newGame.y0);
     auto plate = [](engine::Color32 c) { return c.r > 25 && c.r < 60 && c.b > 30 && c.b < 70; };
-    // The button's plate fills its rectangle, and the screen beside it is dark.
+    // The button's plate fills its rectangle, and the screen to its left is dark.
     EXPECT_GT(Count(menu, newGame, plate), area / 2);
     EXPECT_GT(Count(menu, quit, plate), area / 2);
-    const Box beside{newGame.x1 + 4, newGame.y0, newGame.x1 + 24, newGame.y1};
+    const Box beside{newGame.x0 - 24, newGame.y0, newGame.x0 - 4, newGame.y1};
     EXPECT_EQ(Count(menu, beside, plate), 0);
     // Its caption is drawn on it: "New Game" spreads twice as wide as "Quit".
     const int newGameText = BrightSpan(menu, newGame);
