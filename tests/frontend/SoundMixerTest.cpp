@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -148,6 +149,36 @@ TEST(SoundMixerVoices, DifferentClipsSoundDifferent) {
     for (std::size_t a = 0; a < clips.size(); ++a)
         for (std::size_t b = a + 1; b < clips.size(); ++b) EXPECT_NE(rendered[a], rendered[b]) << clips[a] << " " << clips[b];
     EXPECT_EQ(render("Turn"), rendered[0]);
+}
+
+TEST(SoundMixerVoices, AClipWithItsOwnSamplesPlaysThemAtItsGain) {
+    frontend::SoundMixer mixer{kRate};
+    std::vector<float> samples(2 * 2400);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = (i % 2 ? -0.5f : 0.25f);
+    mixer.SetSamples("Door Open", samples);
+    frontend::Voice v;
+    v.id = 7;
+    v.clip = "Door Open";
+    v.length = 0.05;  // 2,400 frames
+    v.offset = 0.2;   // first heard after it had already ended: nothing to hear
+    v.gain = 0.5f;
+    mixer.Update({v});
+    std::vector<float> out(2 * 3000, 0.0f);
+    mixer.Render(out.data(), 3000);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.0f; }));
+
+    frontend::SoundMixer fresh{kRate};
+    fresh.SetSamples("Door Open", samples);
+    v.offset = 0.0;
+    v.length = 1.0;
+    fresh.Update({v});
+    std::vector<float> heard(2 * 2000, 0.0f);
+    fresh.Render(heard.data(), 1000);  // the gain ramps up from silence here
+    std::fill(heard.begin(), heard.end(), 0.0f);
+    fresh.Render(heard.data(), 1000);
+    // Left and right as the file has them, at half volume.
+    EXPECT_NEAR(heard[2 * 500], 0.125f, 1e-4f);
+    EXPECT_NEAR(heard[2 * 500 + 1], -0.25f, 1e-4f);
 }
 
 }  // namespace
