@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -170,6 +172,15 @@ void Painter::DrawGraphic(engine::Graphic* graphic, glm::vec2 pivot) {
         const engine::Rect r = text->rect();
         const SDL_FPoint topLeft = ToScreen(pivot + glm::vec2{r.xMin(), r.yMax()});
         const SDL_FRect box{topLeft.x, topLeft.y, r.width * scale(), r.height * scale()};
+        // Nothing to see: a faded-out text, or one parked off the screen.
+        if (text->color().a <= 0.0f && text->text().find("<color") == std::string::npos) return;
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const float reach = static_cast<float>(text->fontSize()) * scale() * 2.0f;  // wrapped or overhanging lines
+        if (box.x > static_cast<float>(w) + reach || box.y > static_cast<float>(h) + reach || box.x + box.w < -reach ||
+            box.y + box.h < -reach)
+            return;
         text_.Draw(*text, box, scale(), engine::Color::white);
         return;
     }
@@ -244,7 +255,10 @@ bool Painter::DrawAsRect(SDL_Texture* texture) {
     const SDL_Color c = v[0].color;
     if (!texture) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        // An opaque fill is a plain write, much cheaper than a blend.
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer_, &dst);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return true;
     }
     // Only a texture shown whole and upright; a partial fill goes the long way.

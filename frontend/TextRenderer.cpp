@@ -100,18 +100,43 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold, bool italic) {
     return font;
 }
 
-TextRenderer::Cached* TextRenderer::Texture(const std::string& text, int pixelSize, bool bold, bool italic) {
-    const auto key = std::make_tuple(text, pixelSize, bold, italic);
+// The colour and the soft shadow are baked into the picture: the software
+// renderer copies a plain blended picture several times faster than one it
+// must tint on the way.
+TextRenderer::Cached* TextRenderer::Texture(const std::string& text, int pixelSize, bool bold, bool italic,
+                                            engine::Color32 color, bool shadow) {
+    const std::uint32_t rgb = (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
+    const auto key = std::make_tuple(text, pixelSize, bold, italic, rgb, shadow);
     auto it = textures_.find(key);
     if (it == textures_.end()) {
         Cached cached;
         if (TTF_Font* font = Font(pixelSize, bold, italic)) {
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-                cached.texture = SDL_CreateTextureFromSurface(renderer_, s);
-                cached.width = s->w;
-                cached.height = s->h;
-                SDL_FreeSurface(s);
+            SDL_Surface* fg = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+            SDL_Surface* out = nullptr;
+            if (fg && shadow) {
+                const int drop = std::max(1, pixelSize / 16);
+                SDL_Surface* dark = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{0, 0, 0, 255});
+                out = SDL_CreateRGBSurfaceWithFormat(0, fg->w + drop, fg->h + drop, 32, SDL_PIXELFORMAT_ARGB8888);
+                if (out && dark) {
+                    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 0, 0, 0));
+                    SDL_SetSurfaceBlendMode(dark, SDL_BLENDMODE_BLEND);
+                    SDL_SetSurfaceAlphaMod(dark, 150);
+                    SDL_Rect at{drop, drop, dark->w, dark->h};
+                    SDL_BlitSurface(dark, nullptr, out, &at);
+                    SDL_SetSurfaceBlendMode(fg, SDL_BLENDMODE_BLEND);
+                    SDL_BlitSurface(fg, nullptr, out, nullptr);
+                }
+                if (dark) SDL_FreeSurface(dark);
             }
+            SDL_Surface* shown = out ? out : fg;
+            if (shown) {
+                cached.texture = SDL_CreateTextureFromSurface(renderer_, shown);
+                if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+                cached.width = shown->w;
+                cached.height = shown->h;
+            }
+            if (out) SDL_FreeSurface(out);
+            if (fg) SDL_FreeSurface(fg);
         }
         it = textures_.emplace(key, cached).first;
     }
@@ -119,8 +144,9 @@ TextRenderer::Cached* TextRenderer::Texture(const std::string& text, int pixelSi
     return &it->second;
 }
 
-void TextRenderer::Draw(const engine::Text& text, const SDL_FRect& box, float scale, const engine::Color& tint) {
-    if (!Ready() || text.text().empty() || text.fontSize() <= 0) return;
+TextRenderer::Layout TextRenderer::LayOut(const engine::Text& text, float boxWidth, float boxHeight, float scale) {
+    Layout layout;
+    const SDL_FRect box{0.0f, 0.0f, boxWidth, boxHeight};
     const auto lines = ParseRichText(text.text(), text.supportRichText(), text.fontSize(), engine::ToColor32(text.color()));
 
     struct Piece {
@@ -194,42 +220,76 @@ void TextRenderer::Draw(const engine::Text& text, const SDL_FRect& box, float sc
         }
         float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - static_cast<float>(width)) * 0.5f
                                                     : box.x + box.w - static_cast<float>(width);
-        for (const Piece& p : line.pieces) {
-            Cached* c = Texture(p.word, p.px, p.run->bold, p.run->italic);
-            if (c->texture) {
-                const std::uint8_t alpha = engine::ChannelToByte(engine::ByteToChannel(p.run->color.a) * tint.a);
-                const SDL_FRect dst{x, y + static_cast<float>(line.ascent - TTF_FontAscent(p.font)),
-                                    static_cast<float>(c->width), static_cast<float>(c->height)};
-                // A soft shadow keeps light text readable on a light picture.
-                const float drop = std::max(1.0f, static_cast<float>(p.px) / 16.0f);
-                const SDL_FRect shadow{dst.x + drop, dst.y + drop, dst.w, dst.h};
-                SDL_SetTextureColorMod(c->texture, 0, 0, 0);
-                SDL_SetTextureAlphaMod(c->texture, static_cast<std::uint8_t>(alpha * 3 / 5));
-                SDL_RenderCopyF(renderer_, c->texture, nullptr, &shadow);
-                SDL_SetTextureColorMod(c->texture, p.run->color.r, p.run->color.g, p.run->color.b);
-                SDL_SetTextureAlphaMod(c->texture, alpha);
-                SDL_RenderCopyF(renderer_, c->texture, nullptr, &dst);
+        // The words of one run on one line make one picture.
+        for (std::size_t i = 0; i < line.pieces.size();) {
+            const Piece& first = line.pieces[i];
+            std::string words;
+            float width = 0.0f;
+            for (; i < line.pieces.size() && line.pieces[i].run == first.run; ++i) {
+                words += line.pieces[i].word;
+                width += static_cast<float>(line.pieces[i].width);
             }
-            x += static_cast<float>(p.width);
+            Cached* c = Texture(words, first.px, first.run->bold, first.run->italic, first.run->color, true);
+            if (c->texture)
+                layout.pieces.push_back(
+                    {c, x, y + static_cast<float>(line.ascent - TTF_FontAscent(first.font)), first.run->color});
+            x += width;
         }
         y += static_cast<float>(line.height);
+    }
+    return layout;
+}
+
+void TextRenderer::Draw(const engine::Text& text, const SDL_FRect& box, float scale, const engine::Color& tint) {
+    if (!Ready() || text.text().empty() || text.fontSize() <= 0) return;
+    // Laid out once while nothing about it changes: measuring words with the
+    // font costs more than drawing them.
+    const engine::Color32 own = engine::ToColor32(text.color());
+    std::string key = text.text();
+    key += '\x1f';
+    for (const int n : {text.fontSize(), static_cast<int>(text.supportRichText()), static_cast<int>(text.alignment()),
+                        static_cast<int>(own.r), static_cast<int>(own.g), static_cast<int>(own.b), static_cast<int>(own.a),
+                        static_cast<int>(std::lround(box.w * 8.0f)), static_cast<int>(std::lround(box.h * 8.0f)),
+                        static_cast<int>(std::lround(scale * 4096.0f))}) {
+        key += std::to_string(n);
+        key += ',';
+    }
+    auto it = layouts_.find(key);
+    if (it == layouts_.end()) it = layouts_.emplace(key, LayOut(text, box.w, box.h, scale)).first;
+    it->second.lastUsed = frame_;
+    for (const Placed& p : it->second.pieces) {
+        p.texture->lastUsed = frame_;
+        SDL_Texture* texture = p.texture->texture;
+        const std::uint8_t alpha = engine::ChannelToByte(engine::ByteToChannel(p.color.a) * tint.a);
+        if (alpha == 0) continue;
+        // Whole pixels: a fractional place would send the copy down the
+        // renderer's scaling path.
+        const SDL_Rect dst{static_cast<int>(std::lround(box.x + p.x)), static_cast<int>(std::lround(box.y + p.y)),
+                           p.texture->width, p.texture->height};
+        SDL_SetTextureAlphaMod(texture, alpha);
+        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
     }
 }
 
 void TextRenderer::DrawLabel(const std::string& text, float x, float y, int pixelSize, engine::Color32 color,
                              bool centred) {
     if (!Ready() || text.empty()) return;
-    Cached* c = Texture(text, std::max(1, pixelSize), false, false);
-    if (!c->texture) return;
-    SDL_SetTextureColorMod(c->texture, color.r, color.g, color.b);
+    Cached* c = Texture(text, std::max(1, pixelSize), false, false, color, true);
+    if (!c->texture || color.a == 0) return;
     SDL_SetTextureAlphaMod(c->texture, color.a);
-    const SDL_FRect dst{centred ? x - static_cast<float>(c->width) * 0.5f : x, y, static_cast<float>(c->width),
-                        static_cast<float>(c->height)};
-    SDL_RenderCopyF(renderer_, c->texture, nullptr, &dst);
+    const SDL_Rect dst{static_cast<int>(std::lround(centred ? x - static_cast<float>(c->width) * 0.5f : x)),
+                       static_cast<int>(std::lround(y)), c->width, c->height};
+    SDL_RenderCopy(renderer_, c->texture, nullptr, &dst);
 }
 
 void TextRenderer::EndFrame() {
     ++frame_;
+    // Layouts first: a layout still kept keeps its textures, as drawing it
+    // marks them used in the same frame.
+    for (auto it = layouts_.begin(); it != layouts_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) it = layouts_.erase(it);
+        else ++it;
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             SDL_DestroyTexture(it->second.texture);

@@ -46,13 +46,26 @@ private:
         int height = 0;
         std::uint64_t lastUsed = 0;
     };
+    // A word's picture where it goes, relative to the text's box.
+    struct Placed {
+        Cached* texture;
+        float x;
+        float y;
+        engine::Color32 color;
+    };
+    struct Layout {
+        std::vector<Placed> pieces;
+        std::uint64_t lastUsed = 0;
+    };
+    Layout LayOut(const engine::Text& text, float boxWidth, float boxHeight, float scale);
     TTF_Font* Font(int pixelSize, bool bold, bool italic);
-    Cached* Texture(const std::string& text, int pixelSize, bool bold, bool italic);
+    Cached* Texture(const std::string& text, int pixelSize, bool bold, bool italic, engine::Color32 color, bool shadow);
 
     SDL_Renderer* renderer_;
     std::filesystem::path fontFiles_[2];
     std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
-    std::map<std::tuple<std::string, int, bool, bool>, Cached> textures_;
+    std::map<std::tuple<std::string, int, bool, bool, std::uint32_t, bool>, Cached> textures_;
+    std::map<std::string, Layout, std::less<>> layouts_;
     std::uint64_t frame_ = 0;
 };
 

@@ -23,7 +23,7 @@ engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, 
                            const std::string& caption, glm::vec2 size) {
     auto* object = Place(engine::GameObject::Create(name, parent), at, size);
     // Dark plates with light captions, so a caption reads on any background.
-    object->AddComponent<engine::Image>()->SetColor({0.16f, 0.16f, 0.19f, 0.92f});
+    object->AddComponent<engine::Image>()->SetColor({0.16f, 0.16f, 0.19f, 1.0f});
     auto* label = engine::GameObject::Create(name + " Label", object)->AddComponent<engine::Text>();
     label->SetSize(size.x, size.y);
     label->SetText(caption);
