@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/ViewTable.h"
 #include "frontend/Painter.h"
+#include "frontend/views/Shapes.h"
 #include "frontend/views/Views.h"
 
 namespace frontend {
@@ -27,22 +28,6 @@ using C = engine::Color32;
 // The monitor's glass on the desk, 16:9 like the canvas.
 constexpr glm::vec2 kScreenMin{784, 362};
 constexpr glm::vec2 kScreenMax{1136, 560};
-
-C Shade(C c, float light) {
-    auto f = [light](std::uint8_t v) {
-        return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * light, 0.0f, 255.0f));
-    };
-    return {f(c.r), f(c.g), f(c.b), c.a};
-}
-
-std::vector<glm::vec2> Ellipse(glm::vec2 centre, glm::vec2 radius, int sides = 20) {
-    std::vector<glm::vec2> out;
-    for (int i = 0; i < sides; ++i) {
-        const float a = static_cast<float>(i) / static_cast<float>(sides) * 6.2831853f;
-        out.push_back(centre + glm::vec2{std::cos(a) * radius.x, std::sin(a) * radius.y});
-    }
-    return out;
-}
 
 // A figure standing with its feet at `feet`, `height` canvas pixels tall.
 // `light` 0 is the dark of the hall, 1 full light; the eyes glint either way.

@@ -6,9 +6,10 @@
 namespace frontend {
 
 void DrawSpace(Painter& painter) {
-    if (const engine::ViewTable* table = engine::ViewTable::Current(); table && table->view == "Office") {
-        DrawOffice(painter, *table);
-        return;
+    if (const engine::ViewTable* table = engine::ViewTable::Current()) {
+        if (table->view == "Office") return DrawOffice(painter, *table);
+        if (table->view == "Vent") return DrawVent(painter, *table);
+        if (table->view == "Night") return DrawNight(painter, *table);
     }
     if (const engine::Camera* camera = engine::Camera::main()) DrawSpaceView(painter, *camera);
 }

@@ -22,4 +22,10 @@ void DrawSpaceView(Painter& painter, const engine::Camera& camera);
 // Level 1: the office from the player's seat.
 void DrawOffice(Painter& painter, const engine::ViewTable& table);
 
+// Level 2: the vent ahead of or behind the player lying in it.
+void DrawVent(Painter& painter, const engine::ViewTable& table);
+
+// Level 3: the room's view the player faces, in the dark but for the flashlight.
+void DrawNight(Painter& painter, const engine::ViewTable& table);
+
 }  // namespace frontend

@@ -22,6 +22,7 @@
 #include "engine/Space/Camera.h"
 #include "engine/Space/Collider.h"
 #include "engine/Space/Transform.h"
+#include "engine/Space/Vector.h"
 #include "engine/Timeline/PlayableDirector.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Color.h"
@@ -29,6 +30,7 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/Slider.h"
 #include "engine/UI/Text.h"
+#include "engine/ViewTable.h"
 
 namespace Gloamwick::Scenes {
 
@@ -169,7 +171,7 @@ void BuildLevel2() {
     // ---- The player, lying in the vent and looking down it (+x).
     auto* playerObject = InSpace("Player", nullptr, kPlayerAt);
     auto* player = playerObject->AddComponent<Player>();
-    PlayerAnimator(playerObject);
+    auto* playerAnim = PlayerAnimator(playerObject);
     auto* camera = InSpace("Player Camera", playerObject, {0.0f, 0.0f, 0.0f});
     camera->transform()->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
     camera->AddComponent<engine::Camera>();
@@ -307,6 +309,35 @@ void BuildLevel2() {
     game->ventsGroup = vents;
     game->winSound = Clip("Win", kWinSound);
     game->disableOnGameOver = {ui};
+
+    // ---- What a window's view of the vent draws from.
+    auto* view = controllerObject->AddComponent<engine::ViewTable>();
+    view->view = "Vent";
+    view->objects = {{"Eye", camera},   {"Vents", vents}, {"Cake", cake}, {"Quibbet", quibbetBody},
+                     {"Phantom Quibbet", phantom.pQuibbetBody}};
+    const engine::Ref<Player> lying(player);
+    const engine::Ref<GameController> level(game);
+    view->values["facing"] = [lying] { return lying ? static_cast<int>(lying->state()) : 0; };
+    view->values["flashing"] = [lying] { return lying && lying->isFlashing() ? 1 : 0; };
+    view->values["turning"] = [anim = engine::Ref<engine::Animator>(playerAnim)] {
+        return anim && anim->CurrentStateName().rfind("Turn", 0) == 0 ? 1 : 0;
+    };
+    view->values["quibbetGold"] = [level] { return level && level->quibbet.skin() == Quibbet::Skin::Gold ? 1 : 0; };
+    // An attacker still shown once the level has ended is the one that got the player.
+    view->values["quibbetCaught"] = [level] {
+        if (!level || !level->isGameOver() || level->quibbet.isFlashed() || !level->player()) return 0;
+        const engine::GameObject* body = level->quibbet.quibbetBody.get();
+        return body && body->activeInHierarchy() &&
+                       engine::Distance(body->transform()->position(), level->player()->transform()->position()) <
+                           Quibbet::kReach
+                   ? 1
+                   : 0;
+    };
+    view->values["phantomCaught"] = [level] {
+        if (!level || !level->isGameOver() || level->phantomQuibbet.isFlashed()) return 0;
+        const engine::GameObject* body = level->phantomQuibbet.pQuibbetBody.get();
+        return body && body->activeInHierarchy() ? 1 : 0;
+    };
 
     // ---- What every level holds, over everything else, the overlay last.
     BuildKeyExit(canvas);

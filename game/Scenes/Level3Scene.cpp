@@ -34,6 +34,7 @@
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Slider.h"
 #include "engine/UI/Text.h"
+#include "engine/ViewTable.h"
 
 namespace Gloamwick::Scenes {
 
@@ -393,6 +394,37 @@ void BuildLevel3(const Level3Tuning& tuning) {
     }
     player->gameController = game;
     drossa->gameController = game;
+
+    // ---- What a window's view of the room draws from.
+    auto* view = controllerObject->AddComponent<engine::ViewTable>();
+    view->view = "Night";
+    view->objects = {{"Eye", cameraObject}, {"Beam", beam}, {"Drossa", body}, {"Drossa Head", head}};
+    for (Level3::Cupcake* cupcake : cupcakes) view->objects[cupcake->gameObject()->name()] = cupcake->gameObject();
+    const engine::Ref<Player> sitter(player);
+    const engine::Ref<Level3::Drossa> enemy(drossa);
+    view->values["view"] = [sitter] { return sitter ? static_cast<int>(sitter->state) : 0; };
+    view->values["turning"] = [sitter] { return sitter && sitter->busy ? 1 : 0; };
+    view->values["door"] = [bar = engine::Ref<engine::Slider>(progress)] {
+        return bar ? static_cast<int>(bar->value()) : 0;
+    };
+    // Out of her hiding spot she is in the room, walking in or driven back.
+    view->values["drossaOut"] = [enemy] {
+        return enemy && enemy->drossa && enemy->SP_None &&
+                       engine::Distance(enemy->drossa->transform()->position(),
+                                        enemy->SP_None->transform()->position()) > 0.01f
+                   ? 1
+                   : 0;
+    };
+    view->values["caught"] = [enemy] {
+        return enemy && enemy->drossa && enemy->player &&
+                       engine::Distance(enemy->drossa->transform()->position(),
+                                        enemy->player->transform()->position()) <= enemy->minDistance
+                   ? 1
+                   : 0;
+    };
+    view->values["drossaGold"] = [enemy] {
+        return enemy && enemy->drossaSkin == Level3::Drossa::DrossaSkin::Gold ? 1 : 0;
+    };
 
     // ---- What every level holds, over everything else, the overlay last.
     BuildKeyExit(canvas);

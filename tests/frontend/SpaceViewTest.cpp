@@ -11,6 +11,7 @@
 #include "engine/Space/Collider.h"
 #include "engine/Space/Transform.h"
 #include "frontend/Frontend.h"
+#include "frontend/OffscreenShot.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -27,21 +28,7 @@ protected:
     }
     // The picture as the window would show it now, 320 by 180.
     frontend::Picture Draw() {
-        frontend::Frontend::Options options;
-        options.window = false;
-        options.sound = false;
-        options.width = 320;
-        options.height = 180;
-        std::string error;
-        auto screen = frontend::Frontend::Open(options, error);
-        EXPECT_TRUE(screen) << error;
-        if (!screen) return {};
-        const auto file = t.dataDir() / ("shot" + std::to_string(++shots) + ".png");
-        screen->AddScreenshot(file, 0.0);
-        screen->Draw();
-        auto picture = frontend::LoadPng(file, error);
-        EXPECT_TRUE(picture) << error;
-        return picture ? *picture : frontend::Picture{};
+        return frontendtest::OffscreenShot(t.dataDir() / ("shot" + std::to_string(++shots) + ".png"), 320, 180);
     }
     static int Brightness(engine::Color32 c) { return c.r + c.g + c.b; }
 

@@ -1,0 +1,32 @@
+#pragma once
+// Small drawing helpers the views share.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/UI/Color.h"
+
+namespace frontend {
+
+// A colour in `light` (0 dark, 1 as it is); alpha kept.
+inline engine::Color32 Shade(engine::Color32 c, float light) {
+    auto f = [light](std::uint8_t v) {
+        return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * light, 0.0f, 255.0f));
+    };
+    return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+inline std::vector<glm::vec2> Ellipse(glm::vec2 centre, glm::vec2 radius, int sides = 20) {
+    std::vector<glm::vec2> out;
+    for (int i = 0; i < sides; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(sides) * 6.2831853f;
+        out.push_back(centre + glm::vec2{std::cos(a) * radius.x, std::sin(a) * radius.y});
+    }
+    return out;
+}
+
+}  // namespace frontend

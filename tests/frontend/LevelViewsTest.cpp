@@ -1,0 +1,186 @@
+// The views of levels 2 and 3, drawn offscreen from the real scenes as they
+// play: a character is in the picture exactly when the player, looking
+// where he looks, would see it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "frontend/OffscreenShot.h"
+#include "game/level2/Level2Fixture.h"
+#include "game/level3/Level3Fixture.h"
+
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 540;
+
+// A box in canvas coordinates (origin bottom-left, 1920 by 1080).
+struct Area {
+    float x0, y0, x1, y1;
+};
+constexpr Area kWhole{0, 0, 1920, 1080};
+
+int Count(const frontend::Picture& p, Area a, const std::function<bool(engine::Color32)>& is) {
+    const float s = static_cast<float>(p.width) / 1920.0f;
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>((1080.0f - a.y1) * s)); y < std::min(p.height, static_cast<int>((1080.0f - a.y0) * s)); ++y)
+        for (int x = std::max(0, static_cast<int>(a.x0 * s)); x < std::min(p.width, static_cast<int>(a.x1 * s)); ++x)
+            if (is(p.At(x, y))) ++n;
+    return n;
+}
+
+Area Around(glm::vec2 at, float half) { return {at.x - half, at.y - half, at.x + half, at.y + half}; }
+
+// ---- Level 2
+
+bool QuibbetEye(engine::Color32 c) { return c.r > 200 && c.g > 170 && c.b < 120; }
+bool QuibbetLit(engine::Color32 c) { return c.r > 70 && c.r > c.g + 15 && c.g > c.b + 8; }
+bool Phantom(engine::Color32 c) { return c.b > 140 && c.b > c.r + 15; }
+bool Cake(engine::Color32 c) { return c.r > 110 && c.g > 80 && c.b < 70 && c.r > c.g + 15; }
+
+class Level2ViewTest : public level2test::Level2Test {
+protected:
+    frontend::Picture Draw() {
+        return frontendtest::OffscreenShot(t.dataDir() / ("vent" + std::to_string(++shots) + ".png"), kWidth, kHeight);
+    }
+    // Past the fade the level opens with.
+    void Settle() { t.RunSeconds(3.0); }
+    int shots = 0;
+};
+
+// Quibbet creeps along the vent's middle line, so he shows at the middle of the view.
+constexpr Area kMiddle{660, 300, 1260, 780};
+
+TEST_F(Level2ViewTest, QuibbetIsSeenOnlyOnceThePlayerHasTurnedAndTheFlashLightsHim) {
+    Open(2, [this] {
+        game().phantomQuibbet.active = false;
+        game().quibbet.timeSpawn = 0.5f;
+        game().quibbet.timeAttack = 0.5f;
+        engine::FindObjectOfType<level2test::Player>()->flashDelay = 0.5f;
+    });
+    Settle();
+    ASSERT_TRUE(quibbet().quibbetBody->activeSelf());
+    // Facing forward he is behind the player.
+    EXPECT_EQ(Count(Draw(), kWhole, QuibbetEye), 0);
+
+    TurnAround();
+    const frontend::Picture dark = Draw();
+    // In the vent's dark his eyes glint; his body is barely there.
+    EXPECT_GT(Count(dark, kMiddle, QuibbetEye), 4);
+    const int darkBody = Count(dark, kMiddle, QuibbetLit);
+
+    Click("Flash");
+    t.RunFrames(3);
+    ASSERT_TRUE(player().isFlashing());
+    EXPECT_GT(Count(Draw(), kMiddle, QuibbetLit), darkBody + 300);
+
+    // Driven off, he is gone from behind the player.
+    ASSERT_TRUE(t.RunUntil([this] { return !quibbet().quibbetBody->activeSelf(); }, 5.0));
+    EXPECT_EQ(Count(Draw(), kWhole, QuibbetEye), 0);
+}
+
+TEST_F(Level2ViewTest, ThePhantomAheadIsSeenOnlyWhileTheFlashShowsIt) {
+    Open(2, [this] {
+        game().quibbet.active = false;
+        game().phantomQuibbet.timeSpawn = 0.5f;
+        game().phantomQuibbet.distanceAttack = 100.0f;
+        engine::FindObjectOfType<level2test::Player>()->flashDelay = 0.5f;
+    });
+    Settle();
+    ASSERT_EQ(phantom().currentState(), level2test::PhantomQuibbet::State::Show);
+    // In place ahead, it is not to be seen.
+    EXPECT_EQ(Count(Draw(), kWhole, Phantom), 0);
+
+    Click("Flash");
+    t.RunFrames(3);
+    ASSERT_TRUE(phantom().pQuibbetBody->activeSelf());
+    EXPECT_GT(Count(Draw(), kMiddle, Phantom), 500);
+
+    ASSERT_TRUE(t.RunUntil([this] { return !phantom().pQuibbetBody->activeSelf(); }, 5.0));
+    EXPECT_EQ(Count(Draw(), kWhole, Phantom), 0);
+}
+
+TEST_F(Level2ViewTest, TheOfferedCakeIsSeenAheadWhereATapFindsItAndNotBehind) {
+    OpenQuiet(2, [this] { game()._timeToTravel = 2.0f; });
+    Settle();
+    EXPECT_EQ(Count(Draw(), kWhole, Cake), 0);
+    Press("Crawl");
+    ASSERT_TRUE(t.RunUntil([this] { return golden().quibbetCake->activeSelf(); }, 5.0));
+    Release("Crawl");
+    t.RunFrames(2);
+    const glm::vec2 at =
+        glm::vec2(engine::Camera::main()->WorldToScreenPoint(golden().quibbetCake->transform()->position()));
+    EXPECT_GT(Count(Draw(), Around(at, 60.0f), Cake), 200);
+
+    TurnAround();
+    EXPECT_EQ(Count(Draw(), kWhole, Cake), 0);
+}
+
+// ---- Level 3
+
+bool DrossaEye(engine::Color32 c) { return c.r > 200 && c.g < 90 && c.b < 90; }
+bool DrossaLit(engine::Color32 c) { return c.r > 110 && c.g > 100 && c.b > 105 && c.r < 235; }
+bool Frosting(engine::Color32 c) { return c.r > c.g + 20 && c.b > c.g + 10; }
+
+class Level3ViewTest : public level3test::Level3Test {
+protected:
+    frontend::Picture Draw() {
+        return frontendtest::OffscreenShot(t.dataDir() / ("room" + std::to_string(++shots) + ".png"), kWidth, kHeight);
+    }
+    int shots = 0;
+};
+
+TEST_F(Level3ViewTest, DrossaIsSeenInTheViewSheIsInAndLitWhereTheBeamFallsOnHer) {
+    Open({}, [this] { drossa().maxTimeSpawn = 1.0f; });
+    ASSERT_TRUE(t.RunUntil([this] { return drossa().state != level3test::Drossa::State::None; }, 5.0));
+    t.RunSeconds(1.0);
+    // At the door, the room is behind the player.
+    EXPECT_EQ(Count(Draw(), kWhole, DrossaEye), 0);
+
+    const auto side = static_cast<level3test::Player::State>(static_cast<int>(drossa().state));
+    GoTo(side);
+    if (HasFatalFailure()) return;
+    const Area head = Around(OnScreen(HeadOf(drossa())), 160.0f);
+    const frontend::Picture dark = Draw();
+    EXPECT_GT(Count(dark, head, DrossaEye), 0);
+    EXPECT_EQ(Count(dark, head, DrossaLit), 0);
+
+    PointAt(HeadOf(drossa()));
+    ASSERT_TRUE(drossa().flashed);
+    const frontend::Picture lit = Draw();
+    EXPECT_GT(Count(lit, Around(OnScreen(HeadOf(drossa())), 160.0f), DrossaLit), 40);
+    LetGo();
+
+    // Looking another way, she is not in the picture.
+    GoTo(side == level3test::Player::State::Center ? level3test::Player::State::Front : level3test::Player::State::Center);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Count(Draw(), kWhole, DrossaEye), 0);
+}
+
+TEST_F(Level3ViewTest, TheCupcakesShowOnTheirShelvesInTheirViewAndBrightenInTheBeam) {
+    OpenQuiet();
+    t.RunSeconds(1.0);
+    EXPECT_EQ(Count(Draw(), kWhole, Frosting), 0);
+    GoTo(level3test::Player::State::Center);
+    if (HasFatalFailure()) return;
+    // The nearest cupcake to the middle of the view on each side.
+    std::vector<level3test::Cupcake*> seen;
+    for (level3test::Cupcake* c : cupcakes()) {
+        const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(c->transform()->position());
+        if (s.z > 0.0f && s.x > 0.0f && s.x < 1920.0f) seen.push_back(c);
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    const frontend::Picture dark = Draw();
+    for (level3test::Cupcake* c : seen) EXPECT_GT(Count(dark, Around(OnScreen(c->transform()->position()), 50.0f), Frosting), 20);
+
+    const glm::vec3 target = seen[0]->transform()->position();
+    PointAt(target);
+    auto brightFrosting = [](engine::Color32 c) { return Frosting(c) && c.r > 150; };
+    EXPECT_EQ(Count(dark, Around(OnScreen(target), 50.0f), brightFrosting), 0);
+    EXPECT_GT(Count(Draw(), Around(OnScreen(target), 50.0f), brightFrosting), 20);
+    LetGo();
+}
+
+}  // namespace
