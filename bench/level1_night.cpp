@@ -1,38 +1,18 @@
 // One night of the office level, played to a win by the scripted careful
 // player, headless on the virtual clock. Targets: the night runs at least
-// 2,000 times faster than real time, and the characters' ticks allocate
-// nothing once the night is under way.
+// 20,000 times faster than real time (CPU time of the run), and a frame of the
+// night under way allocates nothing, save one that starts a timed sequence
+// (a routine's frame).
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <new>
-
+#include "StepAllocations.h"
 #include "game/level1/CarefulPlayer.h"
 #include "Scenes/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counting replacement of the global allocator; g++ cannot see that this new
-// and delete are a pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -52,7 +32,8 @@ GameController* EnterTheNight(engine::testing::TestEngine& t) {
 void BM_Level1Night(benchmark::State& state) {
     Gloamwick::Scenes::RegisterAll();
     double gameSeconds = 0.0;
-    double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
+    long frames = 0;
     bool won = true;
     for (auto _ : state) {
         engine::testing::TestEngine t(61.0);
@@ -62,15 +43,18 @@ void BM_Level1Night(benchmark::State& state) {
             return;
         }
         const double began = engine::Time::timeAsDouble();
-        const auto wallBegan = std::chrono::steady_clock::now();
+        const int firstFrame = engine::Time::frameCount();
+        const double cpuBegan = stepallocations::CpuSeconds();
         CarefulPlayer careful(t, *game);
         while (careful.Act() && engine::Time::timeAsDouble() - began < 900.0) {
         }
-        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBegan).count();
+        cpuSeconds += stepallocations::CpuSeconds() - cpuBegan;
         gameSeconds += engine::Time::timeAsDouble() - began;
+        frames += engine::Time::frameCount() - firstFrame;
         won = won && game->pc().pTotal() >= 100;
     }
-    state.counters["times_faster_than_real_time"] = gameSeconds / wallSeconds;
+    state.counters["times_faster_than_real_time"] = gameSeconds / cpuSeconds;
+    state.counters["us_per_frame"] = cpuSeconds * 1e6 / static_cast<double>(frames);
     state.counters["night_seconds"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     if (!won) state.SkipWithError("the scripted night was lost");
 }
@@ -98,10 +82,11 @@ void BM_Level1CharacterTicks(benchmark::State& state) {
     long allocations = 0;
     long ticks = 0;
     long allocatingTicks = 0;
+    const stepallocations::Window counted(stepallocations::Scope::Anywhere);
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = counted.allocations();
         game->Update();
-        const long made = g_allocations.load(std::memory_order_relaxed) - before;
+        const long made = counted.allocations() - before;
         allocations += made;
         allocatingTicks += made > 0;
         ++ticks;
@@ -110,6 +95,45 @@ void BM_Level1CharacterTicks(benchmark::State& state) {
     state.counters["ticks_that_allocate"] = static_cast<double>(allocatingTicks);
 }
 BENCHMARK(BM_Level1CharacterTicks)->Iterations(2000);
+
+// Whole frames (every stage of Engine::Step) of the night under way, with the
+// careful player at the controls; its own work between frames is not counted.
+// A frame that starts a routine allocates that routine's frame; any other
+// frame must allocate nothing.
+void BM_Level1Frames(benchmark::State& state) {
+    Gloamwick::Scenes::RegisterAll();
+    engine::testing::TestEngine t(61.0);
+    GameController* game = EnterTheNight(t);
+    if (!game) {
+        state.SkipWithError("no Level 1 scene");
+        return;
+    }
+    CarefulPlayer careful(t, *game);
+    while (careful.Act() && engine::Time::timeAsDouble() < 60.0) {
+    }
+    long decisions = 0;
+    long allocatingDecisions = 0;
+    long withoutNewRoutine = 0;
+    const stepallocations::Window counted;
+    for (auto _ : state) {
+        const long before = counted.allocations();
+        const std::size_t routines = t.engine().RoutineCount();
+        if (!careful.Act()) {
+            state.SkipWithError("the night ended before the measurement");
+            return;
+        }
+        ++decisions;
+        if (counted.allocations() == before) continue;
+        ++allocatingDecisions;
+        withoutNewRoutine += t.engine().RoutineCount() <= routines;
+    }
+    counted.Report(state);
+    state.counters["decisions_that_allocate"] = static_cast<double>(allocatingDecisions);
+    // Counted when the number of running routines did not grow: a routine that
+    // ends in the frame another starts is counted here too.
+    state.counters["allocating_without_new_routine"] = static_cast<double>(withoutNewRoutine);
+}
+BENCHMARK(BM_Level1Frames)->Iterations(3000);
 
 }  // namespace
 

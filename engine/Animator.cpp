@@ -255,11 +255,9 @@ void Animator::Update() {
         const Parameter* p = Find(state.speedParameter, AnimatorControllerParameterType::Float, false);
         rate *= p ? std::max(0.0f, p->f) : 1.0f;
     }
-    // Copied: an event may add states or events while the pass runs.
-    const std::vector<detail::ClipEvent> events = state.events;
     const unsigned generation = generation_;
     const Ref<Animator> self(this);
-    clock_.Advance(static_cast<double>(Time::deltaTime()) * rate, events, [&](const detail::ClipEvent& event) {
+    clock_.Advance(static_cast<double>(Time::deltaTime()) * rate, state.events, [&](const detail::ClipEvent& event) {
         InvokeOnObject(gameObject(), event.operation, event.argument ? &*event.argument : nullptr);
         return self && generation_ == generation;
     });

@@ -34,6 +34,7 @@ struct RoutineEntry {
     int endOfFrameTarget = 0;
     std::function<bool()> predicate;
     std::weak_ptr<RoutineEntry> awaited;
+    RoutineEntry* awaitedEntry = nullptr;  // read only while `awaited` has not expired
     bool running = false;
     bool finished = false;
     ~RoutineEntry();
@@ -100,7 +101,7 @@ private:
     void RunStarts();
     void RunUpdates(bool late);
     void RunRoutines(bool endOfFrame);
-    void Drive(const std::shared_ptr<RoutineEntry>& entry);
+    void Drive(RoutineEntry& entry);
     bool WaitOver(RoutineEntry& entry) const;
     void FreeDead();
     void ApplySceneLoad();
@@ -110,6 +111,7 @@ private:
     void Enable(Component* component);
     void Disable(Component* component);
     void RefreshUpdating(Component* component);
+    void QueueStart(Component* component);
     void DestroyComponent(Component* component);
     void DestroyGameObject(GameObject* object);
     void EndRoutinesOf(const Component* component);
@@ -121,6 +123,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> gameObjects_;
     std::vector<Component*> components_;
+    // Subsets of components_, in its order: those with an Update or a
+    // LateUpdate of their own, and those enabled but not yet started.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> pendingStart_;
     std::vector<std::shared_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<SceneData>> scenes_;
     SceneData* activeScene_ = nullptr;
@@ -138,6 +145,7 @@ private:
     void RunPosted();
     FrameStage stage_ = FrameStage::Idle;
     bool anyDead_ = false;
+    bool anyEndOfFrameWait_ = false;  // set when a routine may wait for the frame's end
     std::size_t nextOrder_ = 0;
     int nextSceneHandle_ = 1;
     std::string emptyName_;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,18 @@ namespace engine {
 class Component;
 class Engine;
 struct SceneData;
+
+namespace detail {
+// Whether T has an Update or LateUpdate of its own (declared by it or by a base
+// below Component), known when the component is added: only those are visited
+// by the frame loop. One it cannot see (private, or overloaded) counts as one.
+template <class T>
+inline constexpr bool kHasOwnUpdate =
+    !requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+template <class T>
+inline constexpr bool kHasOwnLateUpdate =
+    !requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -39,7 +52,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), detail::kHasOwnUpdate<T>, detail::kHasOwnLateUpdate<T>);
         return raw;
     }
 
@@ -52,9 +65,16 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && static_cast<const Object*>(t)->IsAlive()) out.push_back(t);
+        GetComponents(out);
         return out;
+    }
+    // The same into `results` (emptied first), whose storage a caller that
+    // asks every frame keeps from one call to the next.
+    template <class T>
+    void GetComponents(std::vector<T*>& results) const {
+        results.clear();
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && static_cast<const Object*>(t)->IsAlive()) results.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -72,7 +92,7 @@ private:
     friend class Engine;
     friend class Component;
     explicit GameObject(std::string name);
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, bool hasUpdate, bool hasLateUpdate);
 
     bool activeSelf_ = true;
     GameObject* parent_ = nullptr;
@@ -117,6 +137,9 @@ private:
     // Cleared while the component is disabled, inactive or not yet started,
     // so the frame loop skips it without asking each time.
     bool updating_ = false;
+    bool startQueued_ = false;  // in the engine's list of components waiting for Start
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
     std::size_t order_ = 0;
 };
 

@@ -15,6 +15,13 @@ namespace {
 
 bool Answers(Component* c) { return c->isActiveAndEnabled(); }
 
+// Every event system alive, in creation order: asked for the current one each
+// frame, without a search of the scene.
+std::vector<EventSystem*>& Instances() {
+    static std::vector<EventSystem*> instances;
+    return instances;
+}
+
 // The object itself or its nearest ancestor with a live handler of kind I.
 template <class I>
 GameObject* HandlerOf(GameObject* start) {
@@ -63,10 +70,15 @@ void Visit(GameObject* object, glm::vec2 parentPivot, glm::vec2 point, Graphic*&
 }  // namespace
 
 EventSystem* EventSystem::current() {
-    for (EventSystem* e : FindObjectsOfType<EventSystem>())
-        if (e->enabled()) return e;
+    if (!Engine::Current()) return nullptr;
+    for (EventSystem* e : Instances())
+        if (e->IsAlive() && e->enabled() && e->gameObject() && e->gameObject()->activeInHierarchy()) return e;
     return nullptr;
 }
+
+EventSystem::EventSystem() { Instances().push_back(this); }
+
+EventSystem::~EventSystem() { std::erase(Instances(), this); }
 
 Graphic* EventSystem::Raycast(glm::vec2 canvasPoint) {
     Engine* engine = Engine::Current();

@@ -18,6 +18,18 @@ std::vector<Graphic*>& Queue() {
     return queue;
 }
 
+// The queue being rebuilt; it and the queue swap storage each frame.
+std::vector<Graphic*>& Batch() {
+    static std::vector<Graphic*> batch;
+    return batch;
+}
+
+// Effects of the graphic being rebuilt; the rebuild stage runs one at a time.
+std::vector<BaseMeshEffect*>& Effects() {
+    static std::vector<BaseMeshEffect*> effects;
+    return effects;
+}
+
 }  // namespace
 
 Graphic::Graphic() { SetAllDirty(); }
@@ -91,7 +103,10 @@ void Graphic::AddQuad(std::vector<UIVertex>& vertices, const glm::vec2 (&corners
 void Graphic::Rebuild() {
     dirty_ = false;
     ++rebuildCount_;
-    std::vector<UIVertex> built;
+    // Built into the spare list, which then changes places with the shown
+    // one: after the first rebuilds neither allocates.
+    std::vector<UIVertex>& built = spare_;
+    built.clear();
     try {
         OnPopulateMesh(built);
     } catch (...) {
@@ -99,7 +114,9 @@ void Graphic::Rebuild() {
     }
     // A failing effect is reported and skipped; the others still apply, as a
     // broken tint should not blank the whole element.
-    for (BaseMeshEffect* effect : gameObject()->GetComponents<BaseMeshEffect>()) {
+    std::vector<BaseMeshEffect*>& effects = Effects();
+    gameObject()->GetComponents(effects);
+    for (BaseMeshEffect* effect : effects) {
         if (!effect->enabled()) continue;
         try {
             effect->ModifyMesh(built);
@@ -107,19 +124,20 @@ void Graphic::Rebuild() {
             LogCurrentException(DisplayTypeName(typeid(*effect)) + ".ModifyMesh");
         }
     }
-    vertices_ = std::move(built);
+    vertices_.swap(built);
 }
 
 void Graphic::RebuildDirtyGraphics() {
     // Marks made while rebuilding (an effect touching another graphic) wait for
     // the next frame, so a graphic that dirties itself cannot loop forever.
-    std::vector<Graphic*> batch = std::move(Queue());
-    Queue().clear();
+    std::vector<Graphic*>& batch = Batch();
+    batch.swap(Queue());
     for (Graphic* g : batch) g->queued_ = false;
     for (Graphic* g : batch) {
         if (!g->dirty_ || !g->IsAlive() || !g->gameObject() || !g->isActiveAndEnabled()) continue;
         g->Rebuild();
     }
+    batch.clear();
 }
 
 }  // namespace engine

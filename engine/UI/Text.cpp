@@ -118,9 +118,13 @@ bool ApplyTag(std::string_view body, std::vector<Color32>& colors) {
     return false;
 }
 
-std::vector<Glyph> Layout(std::string_view text, bool richText) {
-    std::vector<Glyph> glyphs;
-    std::vector<Color32> colors;
+// The glyphs of the last layout: texts rebuilt every frame lay out into the
+// same storage. Valid until the next call on the thread.
+const std::vector<Glyph>& Layout(std::string_view text, bool richText) {
+    thread_local std::vector<Glyph> glyphs;
+    thread_local std::vector<Color32> colors;
+    glyphs.clear();
+    colors.clear();
     int line = 0;
     int column = 0;
     std::size_t i = 0;
@@ -175,7 +179,7 @@ void Text::SetFontSize(int size) {
 int Text::VisibleCharacterCount() const { return static_cast<int>(Layout(text_, supportRichText_).size()); }
 
 void Text::OnPopulateMesh(std::vector<UIVertex>& vertices) {
-    const std::vector<Glyph> glyphs = Layout(text_, supportRichText_);
+    const std::vector<Glyph>& glyphs = Layout(text_, supportRichText_);
     const Rect r = rect();
     const float cellHeight = static_cast<float>(fontSize_);
     const float cellWidth = cellHeight * kCellWidthPerFontSize;
