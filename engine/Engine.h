@@ -151,33 +151,12 @@ private:
     std::string emptyName_;
 };
 
-namespace detail {
-
-// Whether a component's class is (or derives from) T, remembered per class:
-// scene queries run every frame, and dynamic_cast compares class names.
-template <class T>
-bool IsA(Component* c) {
-    struct Known {
-        const std::type_info* type;
-        bool isA;
-    };
-    static std::vector<Known> known;
-    const std::type_info* type = &typeid(*c);
-    for (const Known& k : known)
-        if (k.type == type) return k.isA;
-    const bool isA = dynamic_cast<T*>(c) != nullptr;
-    known.push_back({type, isA});
-    return isA;
-}
-
-}  // namespace detail
-
 template <class T>
 T* FindObjectOfType() {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
     for (Component* c : e->Components())
-        if (c->IsAlive() && detail::IsA<T>(c) && c->gameObject()->activeInHierarchy()) return dynamic_cast<T*>(c);
+        if (T* t = detail::ComponentCast<T>(c); t && c->IsAlive() && c->gameObject()->activeInHierarchy()) return t;
     return nullptr;
 }
 
@@ -187,8 +166,8 @@ std::vector<T*> FindObjectsOfType() {
     Engine* e = Engine::Current();
     if (!e) return out;
     for (Component* c : e->Components())
-        if (c->IsAlive() && detail::IsA<T>(c) && c->gameObject()->activeInHierarchy())
-            out.push_back(dynamic_cast<T*>(c));
+        if (T* t = detail::ComponentCast<T>(c); t && c->IsAlive() && c->gameObject()->activeInHierarchy())
+            out.push_back(t);
     return out;
 }
 

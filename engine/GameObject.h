@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,12 @@ inline constexpr bool kHasOwnUpdate =
 template <class T>
 inline constexpr bool kHasOwnLateUpdate =
     !requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+
+// The component as a T, or null: dynamic_cast's answer, remembered per class,
+// as component lookups run every frame and a dynamic_cast that fails compares
+// class names all the way up.
+template <class T>
+T* ComponentCast(Component* component);
 }  // namespace detail
 
 class GameObject final : public Object {
@@ -59,7 +66,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && static_cast<const Object*>(t)->IsAlive()) return t;
+            if (T* t = detail::ComponentCast<T>(c.get()); t && static_cast<const Object*>(t)->IsAlive()) return t;
         return nullptr;
     }
     template <class T>
@@ -74,7 +81,8 @@ public:
     void GetComponents(std::vector<T*>& results) const {
         results.clear();
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && static_cast<const Object*>(t)->IsAlive()) results.push_back(t);
+            if (T* t = detail::ComponentCast<T>(c.get()); t && static_cast<const Object*>(t)->IsAlive())
+                results.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -157,6 +165,39 @@ public:
 private:
     bool enabled_ = true;
 };
+
+namespace detail {
+
+template <class T>
+T* ComponentCast(Component* component) {
+    struct Known {
+        const std::type_info* type;
+        bool isA;
+    };
+    static std::vector<Known> known;
+    const std::type_info* type = &typeid(*component);
+    bool isA = false;
+    bool found = false;
+    for (const Known& k : known)
+        if (k.type == type) {
+            isA = k.isA;
+            found = true;
+            break;
+        }
+    if (!found) {
+        isA = dynamic_cast<T*>(component) != nullptr;
+        known.push_back({type, isA});
+    }
+    if (!isA) return nullptr;
+    // A class below Component converts without a search; an interface beside
+    // it (a pointer handler) still needs one.
+    if constexpr (requires { static_cast<T*>(component); })
+        return static_cast<T*>(component);
+    else
+        return dynamic_cast<T*>(component);
+}
+
+}  // namespace detail
 
 // Scene queries over every loaded scene (the kept one included), active
 // objects only, in creation order.

@@ -64,8 +64,10 @@ void Graphic::SetPivot(glm::vec2 pivot) {
 }
 
 Rect Graphic::rect() const {
-    const glm::vec2 s = size();
-    const glm::vec2 p = pivot();
+    if (const RectTransform* rt = gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr)
+        return rt->rect();
+    const glm::vec2 s = RectTransform::kDefaultSize;
+    const glm::vec2 p = RectTransform::kDefaultPivot;
     return {-p.x * s.x, -p.y * s.y, s.x, s.y};
 }
 
@@ -91,12 +93,17 @@ void Graphic::OnPopulateMesh(std::vector<UIVertex>& vertices) {
 
 void Graphic::AddQuad(std::vector<UIVertex>& vertices, const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4],
                       Color32 color) {
-    for (int i = 0; i < 4; ++i) {
-        UIVertex v;
-        v.position = glm::vec3(corners[i], 0.0f);
-        v.uv0 = glm::vec4(uvs[i], 0.0f, 0.0f);
+    // Copied from one default vertex, then the fields that differ written one
+    // by one: rebuilt every frame, a text's quads are most of its work, and
+    // whole vertices built on the stack stall on their stores when copied in.
+    static const UIVertex kDefault{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        UIVertex& v = vertices.emplace_back(kDefault);
+        v.position.x = corners[i].x;
+        v.position.y = corners[i].y;
+        v.uv0.x = uvs[i].x;
+        v.uv0.y = uvs[i].y;
         v.color = color;
-        vertices.push_back(v);
     }
 }
 

@@ -12,12 +12,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-struct Glyph {
-    int line = 0;
-    int column = 0;
-    std::optional<Color32> color;
-};
-
 // Decodes one code point at `i` and moves past it. A malformed byte stands for
 // one replacement character, so broken text still shows that something is there.
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
@@ -118,13 +112,11 @@ bool ApplyTag(std::string_view body, std::vector<Color32>& colors) {
     return false;
 }
 
-// The glyphs of the last layout: texts rebuilt every frame lay out into the
-// same storage. Valid until the next call on the thread.
-const std::vector<Glyph>& Layout(std::string_view text, bool richText) {
-    thread_local std::vector<Glyph> glyphs;
-    thread_local std::vector<Color32> colors;
+}  // namespace
+
+void Text::Layout(std::string_view text, bool richText, std::vector<Glyph>& glyphs) {
     glyphs.clear();
-    colors.clear();
+    std::vector<Color32> colors;
     int line = 0;
     int column = 0;
     std::size_t i = 0;
@@ -152,20 +144,27 @@ const std::vector<Glyph>& Layout(std::string_view text, bool richText) {
             glyphs.push_back(g);
         }
     }
-    return glyphs;
 }
 
-}  // namespace
+const std::vector<Text::Glyph>& Text::Glyphs() const {
+    if (!laidOut_) {
+        Layout(text_, supportRichText_, glyphs_);
+        laidOut_ = true;
+    }
+    return glyphs_;
+}
 
 void Text::SetText(std::string text) {
     if (text_ == text) return;
     text_ = std::move(text);
+    laidOut_ = false;
     SetVerticesDirty();
 }
 
 void Text::SetSupportRichText(bool support) {
     if (supportRichText_ == support) return;
     supportRichText_ = support;
+    laidOut_ = false;
     SetVerticesDirty();
 }
 
@@ -176,10 +175,10 @@ void Text::SetFontSize(int size) {
     SetVerticesDirty();
 }
 
-int Text::VisibleCharacterCount() const { return static_cast<int>(Layout(text_, supportRichText_).size()); }
+int Text::VisibleCharacterCount() const { return static_cast<int>(Glyphs().size()); }
 
 void Text::OnPopulateMesh(std::vector<UIVertex>& vertices) {
-    const std::vector<Glyph>& glyphs = Layout(text_, supportRichText_);
+    const std::vector<Glyph>& glyphs = Glyphs();
     const Rect r = rect();
     const float cellHeight = static_cast<float>(fontSize_);
     const float cellWidth = cellHeight * kCellWidthPerFontSize;

@@ -3,7 +3,10 @@
 // laid out on a monospace grid, which is enough to know what is visible,
 // where, and in which colour.
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/UI/Graphic.h"
 
@@ -39,9 +42,21 @@ protected:
     void OnPopulateMesh(std::vector<UIVertex>& vertices) override;
 
 private:
+    struct Glyph {
+        int line = 0;
+        int column = 0;
+        std::optional<Color32> color;
+    };
+    // Laid out again only after the text or its markup setting changed: a
+    // text whose colour changes every frame rebuilds from the same glyphs.
+    const std::vector<Glyph>& Glyphs() const;
+    static void Layout(std::string_view text, bool richText, std::vector<Glyph>& glyphs);
+
     std::string text_;
     bool supportRichText_ = true;
     int fontSize_ = 14;
+    mutable std::vector<Glyph> glyphs_;
+    mutable bool laidOut_ = false;
 };
 
 }  // namespace engine
