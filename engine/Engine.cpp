@@ -334,9 +334,14 @@ void Engine::ActiveChanged(GameObject* object, bool wasActiveInHierarchy) {
     if (building_ && object->scene_ == building_) return;  // awakened with the scene
     const bool now = object->activeInHierarchy();
     if (now == wasActiveInHierarchy) return;
-    // Collect first: lifecycle calls may change the hierarchy under us.
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> todo{object};
+    // Collect first: lifecycle calls may change the hierarchy under us. The
+    // lists are the last pass's, given back at the end; a pass started from
+    // one of those calls finds none and makes its own.
+    std::vector<GameObject*> subtree = std::move(spareSubtree_);
+    std::vector<GameObject*> todo = std::move(spareTodo_);
+    std::vector<Component*> comps = std::move(spareComponents_);
+    subtree.clear();
+    todo.assign(1, object);
     while (!todo.empty()) {
         GameObject* g = todo.back();
         todo.pop_back();
@@ -346,7 +351,7 @@ void Engine::ActiveChanged(GameObject* object, bool wasActiveInHierarchy) {
         for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) todo.push_back(*it);
     }
     for (GameObject* g : subtree) {
-        std::vector<Component*> comps;
+        comps.clear();
         for (auto& c : g->components_) comps.push_back(c.get());
         for (Component* c : comps) {
             if (!c->IsAlive()) continue;
@@ -360,6 +365,10 @@ void Engine::ActiveChanged(GameObject* object, bool wasActiveInHierarchy) {
             }
         }
     }
+    spareSubtree_ = std::move(subtree);
+    spareTodo_ = std::move(todo);
+    comps.clear();
+    spareComponents_ = std::move(comps);
 }
 
 void Engine::EnabledChanged(Behaviour* behaviour) {

@@ -128,6 +128,10 @@ private:
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingStart_;
+    // Storage of the last activation pass (ActiveChanged), kept for the next.
+    std::vector<GameObject*> spareSubtree_;
+    std::vector<GameObject*> spareTodo_;
+    std::vector<Component*> spareComponents_;
     std::vector<std::shared_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<SceneData>> scenes_;
     SceneData* activeScene_ = nullptr;

@@ -22,12 +22,26 @@ std::vector<EventSystem*>& Instances() {
     return instances;
 }
 
+// The lists the queries below fill, kept from one touch to the next. A
+// handler may start another pass of Execute, so that one takes its list.
+std::vector<Component*>& FoundComponents() {
+    static std::vector<Component*> found;
+    return found;
+}
+std::vector<Ref<Component>>& HandlerSnapshot() {
+    static std::vector<Ref<Component>> handlers;
+    return handlers;
+}
+
 // The object itself or its nearest ancestor with a live handler of kind I.
 template <class I>
 GameObject* HandlerOf(GameObject* start) {
-    for (GameObject* g = start; g; g = g->parent())
-        for (Component* c : g->GetComponents<Component>())
-            if (dynamic_cast<I*>(c) && Answers(c)) return g;
+    std::vector<Component*>& found = FoundComponents();
+    for (GameObject* g = start; g; g = g->parent()) {
+        g->GetComponents(found);
+        for (Component* c : found)
+            if (detail::ComponentCast<I>(c) && Answers(c)) return g;
+    }
     return nullptr;
 }
 
@@ -37,12 +51,15 @@ template <class I, class Call>
 void Execute(GameObject* object, const char* operation, Call call) {
     if (!object || !object->IsAlive()) return;
     // A snapshot: a handler may add or destroy components.
-    const std::vector<Component*> found = object->GetComponents<Component>();
-    const std::vector<Ref<Component>> handlers(found.begin(), found.end());
+    std::vector<Ref<Component>> handlers = std::move(HandlerSnapshot());
+    handlers.clear();
+    std::vector<Component*>& found = FoundComponents();
+    object->GetComponents(found);
+    handlers.insert(handlers.end(), found.begin(), found.end());
     for (const Ref<Component>& ref : handlers) {
         Component* c = ref.get();
         if (!c || !Answers(c)) continue;
-        I* handler = dynamic_cast<I*>(c);
+        I* handler = detail::ComponentCast<I>(c);
         if (!handler) continue;
         try {
             call(*handler);
@@ -50,6 +67,8 @@ void Execute(GameObject* object, const char* operation, Call call) {
             LogCurrentException(DisplayTypeName(typeid(*c)) + "." + operation);
         }
     }
+    handlers.clear();
+    HandlerSnapshot() = std::move(handlers);
 }
 
 // Depth first in drawing order, so the last graphic found is the topmost.
@@ -57,7 +76,10 @@ void Visit(GameObject* object, glm::vec2 parentPivot, glm::vec2 point, Graphic*&
     if (!object->IsAlive() || !object->activeSelf()) return;
     glm::vec2 pivot = parentPivot;
     if (const auto* rt = object->GetComponent<RectTransform>()) pivot += rt->anchoredPosition();
-    for (Graphic* g : object->GetComponents<Graphic>()) {
+    // Done with before the children are visited, so one list serves them all.
+    static std::vector<Graphic*> graphics;
+    object->GetComponents(graphics);
+    for (Graphic* g : graphics) {
         if (!g->raycastTarget || !g->enabled()) continue;
         Rect r = g->rect();
         r.x += pivot.x;
