@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include "StepAllocations.h"
 #include "game/level1/CarefulPlayer.h"
 #include "Scenes/Scenes.h"
@@ -60,23 +62,36 @@ void BM_Level1Night(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1Night)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A night in its first minute played, every character in play by then.
+struct NightUnderWay {
+    // False, with the benchmark skipped, when there is no such night.
+    bool Enter(benchmark::State& state) {
+        Gloamwick::Scenes::RegisterAll();
+        game = EnterTheNight(t);
+        if (!game) {
+            state.SkipWithError("no Level 1 scene");
+            return false;
+        }
+        careful.emplace(t, *game);
+        while (careful->Act() && engine::Time::timeAsDouble() < 60.0) {
+        }
+        if (game->isGameOver()) {
+            state.SkipWithError("the night ended before the measurement");
+            return false;
+        }
+        return true;
+    }
+
+    engine::testing::TestEngine t{61.0};
+    GameController* game = nullptr;
+    std::optional<CarefulPlayer> careful;
+};
+
 // The characters' ticks in the middle of a night, counted for allocations.
 void BM_Level1CharacterTicks(benchmark::State& state) {
-    Gloamwick::Scenes::RegisterAll();
-    engine::testing::TestEngine t(61.0);
-    GameController* game = EnterTheNight(t);
-    if (!game) {
-        state.SkipWithError("no Level 1 scene");
-        return;
-    }
-    // Let every character come into play before counting.
-    CarefulPlayer careful(t, *game);
-    while (careful.Act() && engine::Time::timeAsDouble() < 60.0) {
-    }
-    if (game->isGameOver()) {
-        state.SkipWithError("the night ended before the measurement");
-        return;
-    }
+    NightUnderWay night;
+    if (!night.Enter(state)) return;
+    GameController* game = night.game;
     // A tick that starts a timed sequence (a door feed change, an attack)
     // allocates that routine's frame; every other tick must allocate nothing.
     long allocations = 0;
@@ -101,31 +116,23 @@ BENCHMARK(BM_Level1CharacterTicks)->Iterations(2000);
 // A frame that starts a routine allocates that routine's frame; any other
 // frame must allocate nothing.
 void BM_Level1Frames(benchmark::State& state) {
-    Gloamwick::Scenes::RegisterAll();
-    engine::testing::TestEngine t(61.0);
-    GameController* game = EnterTheNight(t);
-    if (!game) {
-        state.SkipWithError("no Level 1 scene");
-        return;
-    }
-    CarefulPlayer careful(t, *game);
-    while (careful.Act() && engine::Time::timeAsDouble() < 60.0) {
-    }
+    NightUnderWay night;
+    if (!night.Enter(state)) return;
     long decisions = 0;
     long allocatingDecisions = 0;
     long withoutNewRoutine = 0;
     const stepallocations::Window counted;
     for (auto _ : state) {
         const long before = counted.allocations();
-        const std::size_t routines = t.engine().RoutineCount();
-        if (!careful.Act()) {
+        const std::size_t routines = night.t.engine().RoutineCount();
+        if (!night.careful->Act()) {
             state.SkipWithError("the night ended before the measurement");
             return;
         }
         ++decisions;
         if (counted.allocations() == before) continue;
         ++allocatingDecisions;
-        withoutNewRoutine += t.engine().RoutineCount() <= routines;
+        withoutNewRoutine += night.t.engine().RoutineCount() <= routines;
     }
     counted.Report(state);
     state.counters["decisions_that_allocate"] = static_cast<double>(allocatingDecisions);
