@@ -155,6 +155,16 @@ private:
     std::string emptyName_;
 };
 
+namespace detail {
+
+// Whether a component's class is (or derives from) T, remembered per class.
+template <class T>
+bool IsA(Component* c) {
+    return ComponentCast<T>(c) != nullptr;
+}
+
+}  // namespace detail
+
 template <class T>
 T* FindObjectOfType() {
     Engine* e = Engine::Current();

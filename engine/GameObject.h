@@ -15,9 +15,14 @@ namespace engine {
 
 class Component;
 class Engine;
+class Transform;
 struct SceneData;
 
 namespace detail {
+struct TransformDeleter {
+    void operator()(Transform* transform) const;
+};
+
 // Whether T has an Update or LateUpdate of its own (declared by it or by a base
 // below Component), known when the component is added: only those are visited
 // by the frame loop. One it cannot see (private, or overloaded) counts as one.
@@ -49,6 +54,9 @@ public:
     void SetActive(bool active);
 
     int layer = 0;
+
+    // Where the object is in space (engine/Space/Transform.h); made on first use.
+    Transform* transform() const;
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
@@ -107,6 +115,7 @@ private:
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     SceneData* scene_ = nullptr;
+    mutable std::unique_ptr<Transform, detail::TransformDeleter> transform_;
 };
 
 class Component : public Object {
@@ -114,6 +123,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
     template <class T>
     T* GetComponent() const {
         return gameObject_->GetComponent<T>();

@@ -1,5 +1,6 @@
 #include "Levels/MainMenu/CloseGame.h"
 #include "Levels/MainMenu/StartGame.h"
+#include "Scenes/MainMenuScreens.h"
 #include "Scenes/SceneParts.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
@@ -11,7 +12,7 @@
 namespace Gloamwick::Scenes {
 
 // "Main Menu": continue, new game (with its confirmation), quit, and the
-// places the level list, settings and achievements are put in.
+// screens opened from it.
 void BuildMainMenu() {
     using namespace Gloamwick::OtherLevels;
     BuildEventSystem();
@@ -40,15 +41,19 @@ void BuildMainMenu() {
     auto* warning = engine::GameObject::Create("Confirmation Text", confirm)->AddComponent<engine::Text>();
     warning->SetSize(1200.0f, 200.0f);
     warning->raycastTarget = false;
-    auto* confirmButton = MakeButton(confirm, "Confirm New Game", {0.0f, -200.0f}, "");
+    auto* confirmButton = MakeButton(confirm, "Confirm New Game", {-260.0f, -200.0f}, "");
     Localize(CaptionOf(confirmButton), "b_confirm_new_game");
+    // A player who opened the panel by mistake must get back without a wipe.
+    auto* cancelButton = MakeButton(confirm, "Cancel", {260.0f, -200.0f}, "");
+    Localize(CaptionOf(cancelButton), "b_cancel");
     Localize(warning, "new_game_warning");
     confirm->SetActive(false);
 
-    // Filled in by the level list, the settings and the achievements screens.
-    FullScreen(canvas, "Level Select")->SetActive(false);
-    FullScreen(canvas, "Settings")->SetActive(false);
-    FullScreen(canvas, "Achievements")->SetActive(false);
+    BuildLevelsScreen(canvas, menu);
+    BuildSettingsScreen(canvas, menu);
+    BuildAchievementsScreen(canvas, menu);
+    BuildTutorialScreen(canvas, menu);
+    BuildDeveloperTools(canvas, menu);
 
     auto* logic = engine::GameObject::Create("Main Menu Logic");
     auto* start = logic->AddComponent<StartGame>();
@@ -60,6 +65,7 @@ void BuildMainMenu() {
     continueButton->onClick.AddCall(start, "Continue");
     newGame->onClick.AddCall(start, "NewGame");
     confirmButton->onClick.AddCall(start, "ConfirmNewGame");
+    cancelButton->onClick.AddCall(start, "CancelNewGame");
     quit->onClick.AddCall(close, "Close");
 
     // Last, so that it lies over everything: the menu comes out of black.

@@ -79,17 +79,78 @@ TEST(ExecutableTest, VerboseTracesSceneLoadsWithGameTime) {
 
 TEST(ExecutableTest, CommandLineErrorsAndInformation) {
     EXPECT_EQ(RunGame("", "--no-such-option").code, 2);
-    EXPECT_EQ(RunGame("", "--fps 0").code, 2);
     EXPECT_EQ(RunGame("", "--seconds").code, 2);
-    EXPECT_EQ(RunGame("", "--help").code, 0);
     EXPECT_EQ(RunGame("", "--version").code, 0);
+    // The help, long or short, lists the scenes --scene takes.
+    for (const char* help : {"--help", "-h"}) {
+        const std::string cmd = std::string(GLOAMWICK_BINARY) + " " + help;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 4096> buf{};
+        while (std::fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+        const int status = pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << help;
+        for (const char* scene : {"Pre Load", "Main Menu", "Level 1", "Loading Screen"})
+            EXPECT_NE(out.find(std::string("  ") + scene + "\n"), std::string::npos) << help << ": " << out;
+    }
 }
 
-TEST(ExecutableTest, UnknownSceneIsLoggedAndTheGameRunsOn) {
+// Each value is refused as a whole, before the game starts, by a message that
+// names the option and the value.
+TEST(ExecutableTest, OptionValuesAreReadWholeAndInRange) {
+    struct Case {
+        const char* option;
+        const char* value;
+    };
+    const Case refused[] = {
+        {"--seconds", "nan"},  {"--seconds", "inf"},   {"--seconds", "-1"},   {"--seconds", "5junk"},
+        {"--seconds", "0x10"}, {"--seconds", ""},      {"--fps", "0"},        {"--fps", "1001"},
+        {"--fps", "1e9"},      {"--fps", "30abc"},     {"--fps", "-31"},      {"--seed", "-1"},
+        {"--seed", "4294967296"}, {"--seed", "12x"},   {"--seed", "1.5"},     {"--data-dir", ""},
+    };
+    for (const Case& c : refused) {
+        const GameRun run = RunGame("", std::string("--headless --seconds 0 ") + c.option + " '" + c.value + "'");
+        EXPECT_EQ(run.code, 2) << c.option << " " << c.value << ": " << run.err;
+        EXPECT_NE(run.err.find(std::string(c.option) + " '" + c.value + "'"), std::string::npos)
+            << c.option << " " << c.value << ": " << run.err;
+    }
     engine::testing::TempDir dir;
-    const GameRun run = RunGame(kEnglish, "--headless --seconds 1 --scene Nowhere --data-dir " + dir.path().string());
-    EXPECT_EQ(run.code, 0);
-    EXPECT_NE(run.err.find("Error: Scene 'Nowhere'"), std::string::npos) << run.err;
+    const Case accepted[] = {{"--seconds", "0.5"}, {"--fps", "1000"}, {"--fps", "1"},
+                             {"--seed", "4294967295"}, {"--seed", "0"}};
+    for (const Case& c : accepted) {
+        const GameRun run = RunGame(kEnglish, std::string("--headless --seconds 0.1 --data-dir ") +
+                                                  dir.path().string() + " " + c.option + " " + c.value);
+        EXPECT_EQ(run.code, 0) << c.option << " " << c.value << ": " << run.err;
+    }
+}
+
+TEST(ExecutableTest, AnUnknownSceneIsRefusedWithTheListOfScenes) {
+    engine::testing::TempDir dir;
+    const GameRun run = RunGame(kEnglish, "--headless --seconds 1 --scene \"does not exist\" --data-dir " +
+                                              dir.path().string());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("--scene 'does not exist'"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("  Main Menu\n"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.json")) << "refused before anything ran";
+}
+
+std::string SeedOf(const std::string& err) {
+    const std::string marker = " random seed: ";
+    const auto at = err.find(marker);
+    if (at == std::string::npos) return {};
+    return err.substr(at + marker.size(), err.find('\n', at) - at - marker.size());
+}
+
+TEST(ExecutableTest, EachRunWithoutASeedIsAFreshNightAndNamesItsSeed) {
+    engine::testing::TempDir dir;
+    const std::string args = "--headless --verbose --seconds 0.1 --data-dir " + dir.path().string();
+    const std::string first = SeedOf(RunGame(kEnglish, args).err);
+    const std::string second = SeedOf(RunGame(kEnglish, args).err);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second) << "two draws of 32 bits of entropy agreed";
+    EXPECT_EQ(SeedOf(RunGame(kEnglish, args + " --seed 77").err), "77");
 }
 
 TEST(ExecutableTest, DamagedPreferenceFileIsMovedAsideAndTheGameStarts) {
@@ -207,6 +268,21 @@ TEST(ExecutableTest, ScriptsThatCannotBeReadStopTheGameBeforeItStarts) {
     EXPECT_EQ(RunGame("", "--headless --input " + (dir.path() / "missing.txt").string()).code, 2);
 }
 
+TEST(ExecutableTest, ReleasingAControlThatWentAwayFreesTheFingerForTheNextClick) {
+    engine::testing::TempDir dir;
+    const auto script = dir.path() / "input.txt";
+    // Held on the warning until its time is up and the menu replaces it.
+    std::ofstream(script) << "1 down Warning\n9 up Warning\n10 click New Game\n";
+    const GameRun run = RunGame(kEnglish, "--headless --verbose --seconds 14 --scene \"Warning Message\" --input " +
+                                              script.string() + " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_GT(TraceTime(run.err, "Main Menu", 1), 0.0) << run.err;
+    EXPECT_LT(TraceTime(run.err, "Main Menu", 1), 9.0) << run.err;
+    EXPECT_NE(run.err.find("Warning: input line 2: no active object named \"Warning\""), std::string::npos)
+        << run.err;
+    EXPECT_GT(TraceTime(run.err, "Loading Screen", 1), 10.0) << "the click on New Game landed\n" << run.err;
+}
+
 TEST(ExecutableTest, QuitActionEndsTheRunAndNamelessTargetsAreWarnedAbout) {
     engine::testing::TempDir dir;
     const auto script = dir.path() / "input.txt";
@@ -234,6 +310,52 @@ TEST(ExecutableTest, AnUntouchedOfficeNightEndsInAGameOverWithoutErrors) {
               std::string::npos);
     EXPECT_EQ(Occurrences(run.err, "Error:"), 0) << run.err;
     EXPECT_EQ(Occurrences(run.err, "Exception:"), 0) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExecutableTest, SpanishPickedInTheSettingsIsStoredAndTheNextRunStartsInSpanish) {
+    engine::testing::TempDir dir;
+    const auto script = dir.path() / "input.txt";
+    std::ofstream(script) << "# open the settings, pick Spanish, leave\n"
+                             "1 click Settings\n"
+                             "2 choose Language 1\n"
+                             "4 quit\n";
+    const std::string data = " --data-dir " + dir.path().string();
+    const GameRun first =
+        RunGame(kEnglish, "--headless --scene \"Main Menu\" --input " + script.string() + " --seconds 30" + data);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(Prefs(dir.path())["Settings"]["string"],
+              R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":1,"sound3D":true})");
+    EXPECT_EQ(Occurrences(first.err, "Warning: input line"), 0) << first.err;
+    EXPECT_EQ(Occurrences(first.err, "Error:") + Occurrences(first.err, "Exception:"), 0) << first.err;
+
+    // An English system all the same: the stored choice wins.
+    const GameRun second = RunGame(kEnglish, "--headless --verbose --scene \"Main Menu\" --seconds 2" + data);
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(Occurrences(second.err, "Localization: locale selected: es\n"), 1) << second.err;
+    EXPECT_EQ(Occurrences(second.err, "Localization: locale selected: en\n"), 0) << second.err;
+    EXPECT_EQ(Occurrences(second.err, "Configuracion guardada"), 0) << second.err;
+}
+
+TEST(ExecutableTest, ChooseNeedsANameAndAnIndexAndWarnsAboutWhatItCannotChoose) {
+    engine::testing::TempDir dir;
+    for (const char* bad : {"1 choose Language\n", "1 choose 2\n", "1 choose Language -1\n", "1 choose Language x\n"}) {
+        const auto script = dir.path() / "bad.txt";
+        std::ofstream(script) << bad;
+        EXPECT_EQ(RunGame("", "--headless --input " + script.string()).code, 2) << bad;
+    }
+    const auto script = dir.path() / "input.txt";
+    std::ofstream(script) << "1 click Settings\n2 choose Language 7\n3 choose 3D Sound 0\n4 quit\n";
+    const GameRun run = RunGame(kEnglish, "--headless --scene \"Main Menu\" --input " + script.string() +
+                                              " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("Warning: input line 2: \"Language\" has no option 7"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Warning: input line 3: \"3D Sound\" is not a dropdown"), std::string::npos) << run.err;
+    EXPECT_EQ(Prefs(dir.path())["Settings"]["string"],
+              R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":0,"sound3D":true})");
 }
 
 }  // namespace
