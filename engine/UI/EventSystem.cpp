@@ -7,6 +7,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Instances.h"
 #include "engine/Space/Physics.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/RectTransform.h"
@@ -15,13 +16,6 @@ namespace engine {
 namespace {
 
 bool Answers(Component* c) { return c->isActiveAndEnabled(); }
-
-// Every event system alive, in creation order: asked for the current one each
-// frame, without a search of the scene.
-std::vector<EventSystem*>& Instances() {
-    static std::vector<EventSystem*> instances;
-    return instances;
-}
 
 // The lists the queries below fill, kept from one touch to the next. A
 // handler may start another pass of Execute, so that one takes its list.
@@ -100,14 +94,14 @@ GameObject* EventSystem::ObjectUnder(glm::vec2 canvasPoint) {
 
 EventSystem* EventSystem::current() {
     if (!Engine::Current()) return nullptr;
-    for (EventSystem* e : Instances())
+    for (EventSystem* e : Instances<EventSystem>::All())
         if (e->IsAlive() && e->enabled() && e->gameObject() && e->gameObject()->activeInHierarchy()) return e;
     return nullptr;
 }
 
-EventSystem::EventSystem() { Instances().push_back(this); }
+EventSystem::EventSystem() { Instances<EventSystem>::Add(this); }
 
-EventSystem::~EventSystem() { std::erase(Instances(), this); }
+EventSystem::~EventSystem() { Instances<EventSystem>::Remove(this); }
 
 Graphic* EventSystem::Raycast(glm::vec2 canvasPoint) {
     Engine* engine = Engine::Current();
