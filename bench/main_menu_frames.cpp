@@ -1,6 +1,8 @@
-// Idle frames of the main menu, reached as a returning player does: speed
-// (CPU time per frame) and allocations. Target: a steady frame allocates
-// nothing.
+// Idle frames of the main menu, reached as a new player (saved level 1) and
+// as a returning one (level 2) do: speed (CPU time per frame) and
+// allocations. Target: a steady frame allocates nothing. The returning
+// player's menu writes its "Continue [level N]" label anew every frame, which
+// allocates in the game's own code.
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +22,7 @@ void BM_MainMenuFrames(benchmark::State& state) {
     engine::testing::TestEngine t(61.0);
     engine::LocalizationSettings::SetSelectedLocale(engine::LocalizationSettings::GetLocale("en"));
     SaveDataManager::SaveData progress;
-    progress.SavedLevelNormal = 2;
+    progress.SavedLevelNormal = static_cast<int>(state.range(0));
     engine::PlayerPrefs::SetString("SaveData", progress.ToJson());
     t.engine().LoadFirstScene("Pre Load");
     t.engine().BeforeNextSceneLoad([] { engine::SceneManager::LoadScene("Main Menu"); });
@@ -38,7 +40,7 @@ void BM_MainMenuFrames(benchmark::State& state) {
     counted.Report(state);
     state.counters["us_per_frame"] = cpuSeconds * 1e6 / static_cast<double>(counted.frames());
 }
-BENCHMARK(BM_MainMenuFrames)->Iterations(20000);
+BENCHMARK(BM_MainMenuFrames)->ArgName("saved_level")->Arg(1)->Arg(2)->Iterations(20000);
 
 }  // namespace
 

@@ -449,17 +449,22 @@ Coroutine Engine::StartRoutine(Behaviour* owner, Routine routine) {
 
 void Engine::StopRoutine(Behaviour* owner, const Coroutine& routine) {
     auto entry = routine.entry().lock();
-    if (entry && entry->owner == owner) entry->finished = true;
+    if (entry && entry->owner == owner) EndRoutine(*entry);
 }
 
 void Engine::StopRoutines(Behaviour* owner) {
     for (auto& entry : routines_)
-        if (entry->owner == owner) entry->finished = true;
+        if (entry->owner == owner) EndRoutine(*entry);
 }
 
 void Engine::EndRoutinesOf(const Component* component) {
     for (auto& entry : routines_)
-        if (entry->owner == component) entry->finished = true;
+        if (entry->owner == component) EndRoutine(*entry);
+}
+
+void Engine::EndRoutine(RoutineEntry& entry) {
+    entry.finished = true;
+    anyRoutineEnded_ = true;
 }
 
 void Engine::Drive(RoutineEntry& e) {
@@ -520,7 +525,10 @@ void Engine::Drive(RoutineEntry& e) {
         break;
     }
     e.running = false;
-    if (e.finished) DestroyHandles(e);
+    if (e.finished) {
+        DestroyHandles(e);
+        anyRoutineEnded_ = true;
+    }
 }
 
 bool Engine::WaitOver(RoutineEntry& e) const {
@@ -551,8 +559,11 @@ void Engine::RunRoutines(bool endOfFrame) {
         // Kept alive by routines_ until the free stage, however the list grows meanwhile.
         RoutineEntry* entry = routines_[i].get();
         if (entry->finished || entry->running) continue;
-        if (!entry->ownerControl->alive) {
-            entry->finished = true;
+        // An owner's routines end when it is destroyed or deactivated, so
+        // only a condition, which runs the owner's code, needs to look; a
+        // routine resumed finds out for itself.
+        if (entry->wait == RoutineRequest::Until && !entry->ownerControl->alive) {
+            EndRoutine(*entry);
             continue;
         }
         bool ready = false;
@@ -564,7 +575,7 @@ void Engine::RunRoutines(bool endOfFrame) {
                 ready = WaitOver(*entry);
             } catch (...) {
                 LogCurrentException(Where(entry->owner, "WaitUntil"));
-                entry->finished = true;
+                EndRoutine(*entry);
             }
         }
         if (ready) Drive(*entry);
@@ -608,11 +619,18 @@ void Engine::RunUpdates(bool late) {
 }
 
 void Engine::FreeDead() {
-    std::erase_if(routines_, [](const std::shared_ptr<RoutineEntry>& r) {
-        if (!r->finished || r->running) return false;
-        DestroyHandles(*r);
-        return true;
-    });
+    if (anyRoutineEnded_) {
+        anyRoutineEnded_ = false;
+        std::erase_if(routines_, [this](const std::shared_ptr<RoutineEntry>& r) {
+            if (!r->finished) return false;
+            if (r->running) {
+                anyRoutineEnded_ = true;  // freed once it has returned
+                return false;
+            }
+            DestroyHandles(*r);
+            return true;
+        });
+    }
     if (!anyDead_) return;
     anyDead_ = false;
     const auto dead = [](const Component* c) { return !c->IsAlive(); };

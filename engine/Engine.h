@@ -24,19 +24,20 @@ namespace engine {
 class PreferenceStore;
 
 struct RoutineEntry {
-    std::vector<Routine::Handle> stack;  // outermost first; owned
-    Behaviour* owner = nullptr;
-    std::shared_ptr<ObjectControl> ownerControl;
+    // What every frame checks first, together.
     RoutineRequest wait = RoutineRequest::None;
-    double waitBegan = 0.0;
+    bool running = false;
+    bool finished = false;
     int waitFrame = 0;
     float seconds = 0.0f;
     int endOfFrameTarget = 0;
+    double waitBegan = 0.0;
+    std::vector<Routine::Handle> stack;  // outermost first; owned
+    Behaviour* owner = nullptr;
+    std::shared_ptr<ObjectControl> ownerControl;
     std::function<bool()> predicate;
     std::weak_ptr<RoutineEntry> awaited;
     RoutineEntry* awaitedEntry = nullptr;  // read only while `awaited` has not expired
-    bool running = false;
-    bool finished = false;
     ~RoutineEntry();
 };
 
@@ -115,6 +116,7 @@ private:
     void DestroyComponent(Component* component);
     void DestroyGameObject(GameObject* object);
     void EndRoutinesOf(const Component* component);
+    void EndRoutine(RoutineEntry& entry);
     void EndRoutinesOfObject(const GameObject* object);
     void Guard(Component* component, const char* operation, void (Component::*call)());
 
@@ -150,6 +152,7 @@ private:
     FrameStage stage_ = FrameStage::Idle;
     bool anyDead_ = false;
     bool anyEndOfFrameWait_ = false;  // set when a routine may wait for the frame's end
+    bool anyRoutineEnded_ = false;    // set when a routine may wait to be freed
     std::size_t nextOrder_ = 0;
     int nextSceneHandle_ = 1;
     std::string emptyName_;
