@@ -1,52 +1,50 @@
 #pragma once
-// Counts allocations by replacing the global allocator: those made inside
-// Engine::Step (any stage of a frame, per frame), or all of them. Include it in
-// one file of a benchmark program only.
+// Counts the allocations made inside Engine::Step (any stage of a frame), per
+// frame, through the counting allocator. Include it in one file of a
+// benchmark program only.
 
 #include <atomic>
-#include <cstdlib>
 #include <ctime>
-#include <new>
 
 #include <benchmark/benchmark.h>
+
+#include "CountingAllocator.h"
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
 
 namespace stepallocations {
 
-enum class Scope { Step, Anywhere };
-
 inline std::atomic<bool> g_counting{false};
-inline std::atomic<bool> g_anywhere{false};
 inline std::atomic<long> g_allocations{0};
 inline std::atomic<long> g_allocatingFrames{0};
 inline std::atomic<int> g_lastAllocatingFrame{-1};
 
 inline void Record() {
     if (!g_counting.load(std::memory_order_relaxed)) return;
-    if (!g_anywhere.load(std::memory_order_relaxed)) {
-        const engine::Engine* e = engine::Engine::Current();
-        if (!e || e->stage() == engine::FrameStage::Idle) return;
-    }
+    const engine::Engine* e = engine::Engine::Current();
+    if (!e || e->stage() == engine::FrameStage::Idle) return;
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     const int frame = engine::Time::frameCount();
     if (g_lastAllocatingFrame.exchange(frame, std::memory_order_relaxed) != frame)
         g_allocatingFrames.fetch_add(1, std::memory_order_relaxed);
 }
 
-// What was allocated while it lived: in the frames stepped, or anywhere.
+// What the frames stepped while it lived allocated.
 class Window {
 public:
-    explicit Window(Scope scope = Scope::Step) {
-        g_anywhere = scope == Scope::Anywhere;
+    Window() {
+        g_onAllocation = &Record;
         g_allocations = 0;
         g_allocatingFrames = 0;
         g_lastAllocatingFrame = -1;
         firstFrame_ = engine::Time::frameCount();
         g_counting = true;
     }
-    ~Window() { g_counting = false; }
+    ~Window() {
+        g_counting = false;
+        g_onAllocation = nullptr;
+    }
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -73,20 +71,3 @@ inline double CpuSeconds() {
 }
 
 }  // namespace stepallocations
-
-// g++ cannot see that this new and delete are a pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    stepallocations::Record();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    stepallocations::Record();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

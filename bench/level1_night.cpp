@@ -94,20 +94,7 @@ void BM_Level1CharacterTicks(benchmark::State& state) {
     GameController* game = night.game;
     // A tick that starts a timed sequence (a door feed change, an attack)
     // allocates that routine's frame; every other tick must allocate nothing.
-    long allocations = 0;
-    long ticks = 0;
-    long allocatingTicks = 0;
-    const stepallocations::Window counted(stepallocations::Scope::Anywhere);
-    for (auto _ : state) {
-        const long before = counted.allocations();
-        game->Update();
-        const long made = counted.allocations() - before;
-        allocations += made;
-        allocatingTicks += made > 0;
-        ++ticks;
-    }
-    state.counters["allocations_per_tick"] = static_cast<double>(allocations) / static_cast<double>(ticks);
-    state.counters["ticks_that_allocate"] = static_cast<double>(allocatingTicks);
+    CountTickAllocations(state, [game] { game->Update(); });
 }
 BENCHMARK(BM_Level1CharacterTicks)->Iterations(2000);
 

@@ -12,6 +12,12 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+struct Glyph {
+    int line = 0;
+    int column = 0;
+    std::optional<Color32> color;
+};
+
 // Decodes one code point at `i` and moves past it. A malformed byte stands for
 // one replacement character, so broken text still shows that something is there.
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
@@ -62,7 +68,9 @@ std::optional<int> HexDigit(char c) {
     return std::nullopt;
 }
 
-std::optional<Color32> ParseTagColor(std::string_view value) {
+}  // namespace
+
+std::optional<Color32> RichTextColor(std::string_view value) {
     if (!value.empty() && value.front() == '#') {
         value.remove_prefix(1);
         if (value.size() != 6 && value.size() != 8) return std::nullopt;
@@ -90,17 +98,24 @@ std::optional<Color32> ParseTagColor(std::string_view value) {
     return std::nullopt;
 }
 
-bool IsPositiveInteger(std::string_view s) {
-    return !s.empty() && s.size() < 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           s.find_first_not_of('0') != std::string_view::npos;
+std::optional<int> RichTextSize(std::string_view s) {
+    const bool valid = !s.empty() && s.size() < 6 &&
+                       std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                       s.find_first_not_of('0') != std::string_view::npos;
+    if (!valid) return std::nullopt;
+    int n = 0;
+    for (char c : s) n = n * 10 + (c - '0');
+    return n;
 }
+
+namespace {
 
 // Applies the tag `body` (between the angle brackets) when it is markup.
 bool ApplyTag(std::string_view body, std::vector<Color32>& colors) {
     if (body == "b" || body == "/b" || body == "i" || body == "/i" || body == "/size") return true;
-    if (body.starts_with("size=")) return IsPositiveInteger(body.substr(5));
+    if (body.starts_with("size=")) return RichTextSize(body.substr(5)).has_value();
     if (body.starts_with("color=")) {
-        const std::optional<Color32> color = ParseTagColor(body.substr(6));
+        const std::optional<Color32> color = RichTextColor(body.substr(6));
         if (!color) return false;
         colors.push_back(*color);
         return true;
@@ -112,11 +127,13 @@ bool ApplyTag(std::string_view body, std::vector<Color32>& colors) {
     return false;
 }
 
-}  // namespace
-
-void Text::Layout(std::string_view text, bool richText, std::vector<Glyph>& glyphs) {
+// The glyphs of the last layout: texts rebuilt every frame lay out into the
+// same storage. Valid until the next call on the thread.
+const std::vector<Glyph>& Layout(std::string_view text, bool richText) {
+    thread_local std::vector<Glyph> glyphs;
+    thread_local std::vector<Color32> colors;
     glyphs.clear();
-    std::vector<Color32> colors;
+    colors.clear();
     int line = 0;
     int column = 0;
     std::size_t i = 0;
@@ -144,27 +161,20 @@ void Text::Layout(std::string_view text, bool richText, std::vector<Glyph>& glyp
             glyphs.push_back(g);
         }
     }
+    return glyphs;
 }
 
-const std::vector<Text::Glyph>& Text::Glyphs() const {
-    if (!laidOut_) {
-        Layout(text_, supportRichText_, glyphs_);
-        laidOut_ = true;
-    }
-    return glyphs_;
-}
+}  // namespace
 
 void Text::SetText(std::string text) {
     if (text_ == text) return;
     text_ = std::move(text);
-    laidOut_ = false;
     SetVerticesDirty();
 }
 
 void Text::SetSupportRichText(bool support) {
     if (supportRichText_ == support) return;
     supportRichText_ = support;
-    laidOut_ = false;
     SetVerticesDirty();
 }
 
@@ -175,22 +185,43 @@ void Text::SetFontSize(int size) {
     SetVerticesDirty();
 }
 
-int Text::VisibleCharacterCount() const { return static_cast<int>(Glyphs().size()); }
+void Text::SetAlignment(TextAnchor alignment) {
+    if (alignment_ == alignment) return;
+    alignment_ = alignment;
+    SetVerticesDirty();
+}
+
+int Text::VisibleCharacterCount() const { return static_cast<int>(Layout(text_, supportRichText_).size()); }
 
 void Text::OnPopulateMesh(std::vector<UIVertex>& vertices) {
-    const std::vector<Glyph>& glyphs = Glyphs();
+    const std::vector<Glyph>& glyphs = Layout(text_, supportRichText_);
     const Rect r = rect();
     const float cellHeight = static_cast<float>(fontSize_);
     const float cellWidth = cellHeight * kCellWidthPerFontSize;
     const Color32 own = ToColor32(color());
     const glm::vec2 uvs[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+    // Column 0 -> left, 1 -> centre, 2 -> right; row likewise from the top.
+    const int column = static_cast<int>(alignment_) % 3;
+    const int row = static_cast<int>(alignment_) / 3;
+    int lines = 0;
+    thread_local std::vector<int> lineLength;  // kept from one rebuild to the next
+    lineLength.clear();
+    for (const Glyph& g : glyphs) {
+        lines = std::max(lines, g.line + 1);
+        if (static_cast<int>(lineLength.size()) <= g.line) lineLength.resize(static_cast<std::size_t>(g.line) + 1, 0);
+        lineLength[static_cast<std::size_t>(g.line)] = std::max(lineLength[static_cast<std::size_t>(g.line)], g.column + 1);
+    }
+    const float blockHeight = static_cast<float>(lines) * cellHeight;
+    const float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + blockHeight * 0.5f : r.yMin() + blockHeight;
     vertices.reserve(glyphs.size() * 4);
     for (const Glyph& g : glyphs) {
-        const float left = r.xMin() + static_cast<float>(g.column) * cellWidth;
-        const float top = r.yMax() - static_cast<float>(g.line) * cellHeight;
+        const float width = static_cast<float>(lineLength[static_cast<std::size_t>(g.line)]) * cellWidth;
+        const float start = column == 0 ? r.xMin() : column == 1 ? r.center().x - width * 0.5f : r.xMax() - width;
+        const float left = start + static_cast<float>(g.column) * cellWidth;
+        const float glyphTop = top - static_cast<float>(g.line) * cellHeight;
         const float right = left + cellWidth;
-        const float bottom = top - cellHeight;
-        const glm::vec2 corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+        const float bottom = glyphTop - cellHeight;
+        const glm::vec2 corners[4] = {{left, glyphTop}, {right, glyphTop}, {right, bottom}, {left, bottom}};
         AddQuad(vertices, corners, uvs, g.color.value_or(own));
     }
 }
