@@ -7,6 +7,7 @@
 #include "Core/Managers/SettingsManager.h"
 #include "Core/Singeltons/LoadingScreen.h"
 #include "engine/Debug.h"
+#include "engine/Localization.h"
 #include "engine/Operations.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Text.h"
@@ -39,6 +40,14 @@ StartGame::StartGame() {
 void StartGame::Update() {
     hardIcon->SetActive(hardMode_);
     level_ = SaveDataManager::Instance()->saveData.SavedLevelNormal;
+    // The caption only changes with the level or the language; building it
+    // anew every frame would cost the menu an allocation per frame.
+    const engine::Locale* locale = engine::LocalizationSettings::SelectedLocale();
+    if (level_ == shownLevel_ && locale == shownLocale_ && continueButtonTxT &&
+        continueButtonTxT->text() == shownCaption_)
+        return;
+    shownLevel_ = level_;
+    shownLocale_ = locale;
     // A stored level that names no level scene offers nothing to continue.
     if (level_ >= kFirstContinuable && level_ <= kLastLevel)
         LoadProgress();
@@ -52,11 +61,13 @@ void StartGame::LoadProgress() {
     continueButtonTxT->SetText(WithoutCarriageReturns(settings->Translate("b_continue")) + "<size=12> [" +
                                WithoutCarriageReturns(settings->Translate("level")) + " " + std::to_string(level_) +
                                "]</size>");
+    shownCaption_ = continueButtonTxT->text();
 }
 
 void StartGame::NewProgress() {
     continueButtonTxT->SetText(SettingsManager::Instance()->Translate("b_continue"));
     continueButton->gameObject()->SetActive(false);
+    shownCaption_ = continueButtonTxT->text();
 }
 
 void StartGame::NewGame() {

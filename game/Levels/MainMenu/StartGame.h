@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 
 namespace engine {
 class Button;
+struct Locale;
 class Text;
 }  // namespace engine
 
@@ -38,6 +41,10 @@ public:
 private:
     int level_ = 1;
     bool hardMode_ = false;
+    // What the caption was last built from, and what it then said.
+    int shownLevel_ = -1;
+    const engine::Locale* shownLocale_ = nullptr;
+    std::string shownCaption_;
 };
 
 }  // namespace Gloamwick::OtherLevels
