@@ -189,7 +189,7 @@ TEST(ExecutableTest, TheGameRunsFromTheFirstSceneToTheMainMenuAndStaysThere) {
 TEST(ExecutableTest, ScriptedNewGameGoesThroughTheLoadingScene) {
     engine::testing::TempDir dir;
     const auto script = dir.path() / "input.txt";
-    std::ofstream(script) << "# a player who starts at once\n20 click New Game\n";
+    std::ofstream(script) << "# a player who starts at once\n19 click Got It\n19.5 click Close Changelog\n20 click New Game\n";
     const GameRun run = RunGame(kEnglish, "--headless --verbose --seconds 30 --input " + script.string() +
                                               " --data-dir " + dir.path().string());
     ASSERT_EQ(run.code, 0) << run.err;
