@@ -16,6 +16,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Net/WebRequest.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
     engine::Engine engine({options.dataDir});
     if (options.seed) engine::Random::InitState(*options.seed);
     if (options.headless) engine::Application::SetOpenUrlMode(engine::Application::OpenUrlMode::Log);
+    // The virtual clock would outrun any network: a scripted run waits for answers.
+    if (options.headless) engine::WebRequest::SetWaitForAnswers(true);
 
     if (!options.headless)
         engine::Debug::Log("No window front end yet: the game runs on the real clock and shows only its log");

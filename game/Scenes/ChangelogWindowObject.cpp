@@ -51,7 +51,7 @@ OtherLevels::ChangelogItem* MakeEntry(engine::GameObject* list, bool primary) {
 }  // namespace
 
 OtherLevels::ChangelogWindow* BuildChangelogWindow(engine::GameObject* canvas, engine::GameObject* menu) {
-    auto* changelog = engine::GameObject::Create("Changelog", canvas)->AddComponent<OtherLevels::ChangelogWindow>();
+    auto* changelog = engine::GameObject::Create("Changelog Logic", canvas)->AddComponent<OtherLevels::ChangelogWindow>();
     auto* open = MakeButton(menu, "Changelog", {-760.0f, -480.0f}, "", {300.0f, 70.0f});
     Localize(CaptionOf(open), "b_changelog");
     open->onClick.AddCall(changelog, "Show");

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/LocalHttpServer.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -234,6 +235,35 @@ TEST(ExecutableTest, AnUntouchedOfficeNightEndsInAGameOverWithoutErrors) {
               std::string::npos);
     EXPECT_EQ(Occurrences(run.err, "Error:"), 0) << run.err;
     EXPECT_EQ(Occurrences(run.err, "Exception:"), 0) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExecutableTest, TheMainMenuTellsAPlayerOfAnotherVersionSoWithoutErrors) {
+    engine::testing::LocalHttpServer server;
+    server.Serve("/other", 200, R"({"version":"0.0.1","dev_version":"0.0.1"})");
+    server.Serve("/same", 200, std::string(R"({"version":")") + GLOAMWICK_VERSION + R"(","dev_version":")" +
+                                   GLOAMWICK_VERSION + R"("})");
+    for (const std::string published : {"/other", "/same"}) {
+        engine::testing::TempDir dir;
+        const std::string version = GLOAMWICK_VERSION;
+        // A returning player: the notice and the changelog of this version seen.
+        std::ofstream(dir.path() / "prefs.json")
+            << R"({"Version": {"string": ")" << version << R"("}, "DisableBetaWarning": {"int": 1}, )"
+            << R"("oldVersion": {"string": ")" << version << R"("}})";
+        const auto script = dir.path() / "input.txt";
+        std::ofstream(script) << "3 click Close Notice\n";
+        const GameRun run = RunGame(std::string(kEnglish) + " GLOAMWICK_VERSION_URL=" + server.Url(published),
+                                    "--headless --scene \"Main Menu\" --seconds 5 --input " + script.string() +
+                                        " --data-dir " + dir.path().string());
+        ASSERT_EQ(run.code, 0) << run.err;
+        const bool clicked = run.err.find("no active object named \"Close Notice\"") == std::string::npos;
+        EXPECT_EQ(clicked, published == "/other") << published << "\n" << run.err;
+        EXPECT_EQ(Occurrences(run.err, "Error:"), 0) << run.err;
+        EXPECT_EQ(Occurrences(run.err, "Exception:"), 0) << run.err;
+    }
 }
 
 }  // namespace
