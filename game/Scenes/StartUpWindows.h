@@ -2,11 +2,14 @@
 // The main menu's start-up windows, each built by its own function, and the
 // error pop-up that lives with the start-up holder.
 
+#include <string>
+
 class ErrorHandlePopUp;
 
 namespace engine {
+class Button;
 class GameObject;
-}
+}  // namespace engine
 
 namespace Gloamwick::OtherLevels {
 class BetaWarning;
@@ -16,6 +19,15 @@ class EnableWindowOnStart;
 }  // namespace Gloamwick::OtherLevels
 
 namespace Gloamwick::Scenes {
+
+// A hidden full-screen notice: a dimmed screen that takes every touch meant
+// for what lies beneath, the text of `textKey` and one button.
+struct NoticeWindow {
+    engine::GameObject* window;
+    engine::Button* button;
+};
+NoticeWindow BuildNoticeWindow(engine::GameObject* canvas, const std::string& name, const std::string& textKey,
+                               const std::string& buttonName, const std::string& buttonKey);
 
 // The error pop-up with its hidden window and "Close Error" button. Not
 // initialised: the start-up holder does that.
