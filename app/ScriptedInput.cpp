@@ -115,6 +115,12 @@ void ScriptedInput::Run(const ScriptAction& a) {
     if (!object) {
         engine::Debug::LogWarning("input line " + std::to_string(a.line) + ": no active object named \"" + a.target +
                                   "\"");
+        // The finger comes off all the same, where it last was: a press left
+        // behind by a scene change would swallow the next click.
+        if (a.verb == "up") {
+            const glm::vec2 at = engine::Input::pointerPosition();
+            engine::Input::FeedPointer(at.x, at.y, false);
+        }
         return;
     }
     const glm::vec2 at = engine::CanvasCentreOf(object);

@@ -1,15 +1,21 @@
 // gloamwick: starts in "Pre Load" and runs the frame loop.
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 #include "ScriptedInput.h"
 #include "Scenes/Scenes.h"
@@ -24,6 +30,7 @@
 namespace {
 
 std::atomic<bool> g_interrupted{false};
+constexpr int kMaxFps = 1000;
 
 void OnSignal(int) { g_interrupted = true; }
 
@@ -33,24 +40,33 @@ struct Options {
     std::optional<int> fps;
     std::filesystem::path dataDir;
     std::optional<std::string> scene;
-    std::optional<unsigned> seed;
+    std::optional<std::uint32_t> seed;
     std::filesystem::path input;
     bool verbose = false;
 };
 
+std::string SceneList() {
+    std::string list;
+    for (const std::string& name : engine::SceneManager::RegisteredScenes()) list += "                      " + name + "\n";
+    return list;
+}
+
 void PrintHelp() {
     std::cout << "Usage: gloamwick [options]\n"
                  "  --headless        no window; a virtual clock, run as fast as the machine allows\n"
-                 "  --seconds S       stop after S seconds of game time\n"
-                 "  --fps N           headless frame rate (default: the game's target frame rate)\n"
+                 "  --seconds S       stop after S seconds of game time (S >= 0)\n"
+                 "  --fps N           headless frame rate, 1 to 1000 (default: the game's target frame rate)\n"
                  "  --data-dir DIR    folder of the preference store\n"
                  "                    (default $XDG_DATA_HOME/gloamwick, else ~/.local/share/gloamwick)\n"
                  "  --scene NAME      bring up the start-up services, then go straight to NAME\n"
-                 "  --seed N          seed of the random generator\n"
+                 "  --seed N          seed of the random generator, 0 to 4294967295\n"
+                 "                    (default: a fresh one from the system; --verbose logs it)\n"
                  "  --input FILE      scripted input: lines of \"<seconds> <action>\"\n"
                  "  --verbose         engine trace lines on stderr\n"
-                 "  --help            this text\n"
-                 "  --version         the game's version\n";
+                 "  -h, --help        this text\n"
+                 "  --version         the game's version\n"
+                 "Scenes:\n"
+              << SceneList();
 }
 
 std::filesystem::path DefaultDataDir() {
@@ -60,63 +76,94 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / "gloamwick-data";
 }
 
+// The whole text must be the number: "30abc", "5junk" or "0x10" are refused
+// rather than read as far as they make sense.
+template <class T>
+std::optional<T> WholeNumber(const std::string& text) {
+    T value{};
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || text.empty()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return std::nullopt;
+    }
+    return value;
+}
+
+int Refuse(const std::string& flag, const std::string& value, const char* expected) {
+    std::cerr << "gloamwick: " << flag << " '" << value << "' refused: expected " << expected << " (try --help)\n";
+    return 2;
+}
+
 // Returns an exit code when the program should stop before running.
 std::optional<int> Parse(int argc, char** argv, Options& o) {
-    auto need = [&](int& i, const std::string& flag) -> std::optional<std::string> {
-        if (i + 1 >= argc) {
-            std::cerr << "gloamwick: " << flag << " needs a value\n";
-            return std::nullopt;
-        }
-        return std::string(argv[++i]);
-    };
-    try {
-        for (int i = 1; i < argc; ++i) {
-            const std::string a = argv[i];
-            if (a == "--help") {
-                PrintHelp();
-                return 0;
-            } else if (a == "--version") {
-                std::cout << "gloamwick " << engine::Application::version() << "\n";
-                return 0;
-            } else if (a == "--headless") {
-                o.headless = true;
-            } else if (a == "--verbose") {
-                o.verbose = true;
-            } else if (a == "--seconds" || a == "--fps" || a == "--data-dir" || a == "--scene" || a == "--seed" ||
-                       a == "--input") {
-                auto v = need(i, a);
-                if (!v) return 2;
-                if (a == "--seconds") {
-                    o.seconds = std::stod(*v);
-                    if (*o.seconds < 0) throw std::invalid_argument("negative");
-                } else if (a == "--fps") {
-                    o.fps = std::stoi(*v);
-                    if (*o.fps <= 0) throw std::invalid_argument("not positive");
-                } else if (a == "--data-dir") {
-                    o.dataDir = *v;
-                } else if (a == "--scene") {
-                    o.scene = *v;
-                } else if (a == "--input") {
-                    o.input = *v;
-                } else {
-                    o.seed = static_cast<unsigned>(std::stoul(*v));
-                }
-            } else {
-                std::cerr << "gloamwick: unknown option " << a << " (try --help)\n";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            PrintHelp();
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "gloamwick " << engine::Application::version() << "\n";
+            return 0;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--seconds" || a == "--fps" || a == "--data-dir" || a == "--scene" || a == "--seed" ||
+                   a == "--input") {
+            if (i + 1 >= argc) {
+                std::cerr << "gloamwick: " << a << " needs a value (try --help)\n";
                 return 2;
             }
+            const std::string v = argv[++i];
+            if (a == "--seconds") {
+                const auto seconds = WholeNumber<double>(v);
+                if (!seconds || *seconds < 0) return Refuse(a, v, "a finite number of seconds, 0 or more");
+                o.seconds = *seconds;
+            } else if (a == "--fps") {
+                const auto fps = WholeNumber<int>(v);
+                if (!fps || *fps < 1 || *fps > kMaxFps) return Refuse(a, v, "a whole number from 1 to 1000");
+                o.fps = *fps;
+            } else if (a == "--seed") {
+                const auto seed = WholeNumber<unsigned long long>(v);
+                if (!seed || *seed > std::numeric_limits<std::uint32_t>::max())
+                    return Refuse(a, v, "a whole number from 0 to 4294967295");
+                o.seed = static_cast<std::uint32_t>(*seed);
+            } else if (a == "--data-dir") {
+                // An empty folder would quietly mean the current one.
+                if (v.empty()) return Refuse(a, v, "a folder");
+                o.dataDir = v;
+            } else if (a == "--scene") {
+                if (!engine::SceneManager::HasScene(v)) {
+                    std::cerr << "gloamwick: --scene '" << v << "' refused: no such scene; the scenes are:\n"
+                              << SceneList();
+                    return 2;
+                }
+                o.scene = v;
+            } else {
+                if (v.empty()) return Refuse(a, v, "a file");
+                o.input = v;
+            }
+        } else {
+            std::cerr << "gloamwick: unknown option " << a << " (try --help)\n";
+            return 2;
         }
-    } catch (const std::exception&) {
-        std::cerr << "gloamwick: bad option value (try --help)\n";
-        return 2;
     }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return std::nullopt;
 }
 
+std::uint32_t FreshSeed() {
+    std::random_device entropy;
+    return entropy();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Registered first: --scene and --help check against the scene names.
+    Gloamwick::Scenes::RegisterAll();
     Options options;
     if (auto code = Parse(argc, argv, options)) return *code;
 
@@ -141,9 +188,11 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     engine::Debug::SetVerbose(options.verbose);
 
-    Gloamwick::Scenes::RegisterAll();
     engine::Engine engine({options.dataDir});
-    if (options.seed) engine::Random::InitState(*options.seed);
+    // Each run is a fresh night unless a seed asks to replay one.
+    const std::uint32_t seed = options.seed ? *options.seed : FreshSeed();
+    engine::Random::InitState(seed);
+    engine::Debug::Trace("random seed: " + std::to_string(seed));
     if (options.headless) engine::Application::SetOpenUrlMode(engine::Application::OpenUrlMode::Log);
     // The virtual clock would outrun any network: a scripted run waits for answers.
     if (options.headless) engine::WebRequest::SetWaitForAnswers(true);

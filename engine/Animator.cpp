@@ -190,6 +190,15 @@ void Animator::Play(const std::string& stateName, float normalizedTime) {
     Enter(s, normalizedTime);
 }
 
+void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
+    if (layer != -1 && (layer < 0 || layer >= layerCount)) {
+        Debug::LogWarning("Animator on \"" + (gameObject() ? gameObject()->name() : std::string()) + "\": layer " +
+                          std::to_string(layer) + " does not exist");
+        return;
+    }
+    Play(stateName, normalizedTime);
+}
+
 const std::string& Animator::CurrentStateName() const {
     return current_ >= 0 ? states_[static_cast<std::size_t>(current_)].name : kNoState;
 }

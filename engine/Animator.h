@@ -82,6 +82,11 @@ public:
     // clip's clock starts with the next frame's update: its time is the engine
     // time passed since the call, times the speed.
     void Play(const std::string& stateName, float normalizedTime = 0.0f);
+    // The same on a layer of the controller. The animator has one layer, the
+    // base layer 0; -1 means the state's own layer, which is that one. Any
+    // other layer is a warning and nothing changes.
+    void Play(const std::string& stateName, int layer, float normalizedTime = 0.0f);
+    static constexpr int layerCount = 1;
     // Empty before any state was added.
     const std::string& CurrentStateName() const;
     // Passes through the current state's clip: 0 at its start, 1 at the end

@@ -47,11 +47,36 @@ const char* LogTypeName(LogType type) {
     return "Log";
 }
 
+namespace {
+
+// Every line on stderr starts with a type, or with this indent when it
+// continues the message above, so a reader (or a grep) never mistakes a
+// message's second line for a message of its own.
+constexpr const char* kContinuation = "    ";
+
+void WriteIndented(std::ostream& out, std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        out << text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start) << '\n';
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+        out << kContinuation;
+    }
+}
+
+}  // namespace
+
 void Debug::Write(LogType type, std::string_view message, std::string_view stackTrace) {
     LogState& state = State();
     if (state.echo) {
-        std::cerr << LogTypeName(type) << ": " << message << '\n';
-        if (type == LogType::Exception && !stackTrace.empty()) std::cerr << stackTrace << '\n';
+        std::cerr << LogTypeName(type) << ": ";
+        WriteIndented(std::cerr, message);
+        if (type == LogType::Exception && !stackTrace.empty()) {
+            std::cerr << kContinuation;
+            WriteIndented(std::cerr, stackTrace);
+        }
         std::cerr.flush();
     }
     if (state.dispatching) return;

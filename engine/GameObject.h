@@ -13,7 +13,14 @@ namespace engine {
 
 class Component;
 class Engine;
+class Transform;
 struct SceneData;
+
+namespace detail {
+struct TransformDeleter {
+    void operator()(Transform* transform) const;
+};
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -29,6 +36,9 @@ public:
     void SetActive(bool active);
 
     int layer = 0;
+
+    // Where the object is in space (engine/Space/Transform.h); made on first use.
+    Transform* transform() const;
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
@@ -79,6 +89,7 @@ private:
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     SceneData* scene_ = nullptr;
+    mutable std::unique_ptr<Transform, detail::TransformDeleter> transform_;
 };
 
 class Component : public Object {
@@ -86,6 +97,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
     template <class T>
     T* GetComponent() const {
         return gameObject_->GetComponent<T>();

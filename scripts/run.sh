@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)" --target gloamwick
+cmake --build --preset default -j"${JOBS:-$(nproc)}" --target gloamwick
 exec build/default/gloamwick "$@"

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/BoundedHistory.h"
+
 namespace engine {
 
 class AudioMixer {
@@ -46,14 +48,15 @@ public:
     void Expose(const std::string& parameter, float value);
     bool IsExposed(const std::string& parameter) const;
 
-    // Every accepted SetFloat, oldest first.
-    const std::vector<Change>& history() const { return history_; }
+    // The most recent accepted SetFloat calls (at least the last
+    // BoundedHistory::capacity / 2), oldest first.
+    const std::vector<Change>& history() const { return history_.entries(); }
     void ClearHistory() { history_.clear(); }
 
 private:
     std::string name_;
     std::map<std::string, float, std::less<>> exposed_;
-    std::vector<Change> history_;
+    BoundedHistory<Change> history_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Audio/AudioClip.h"
+#include "engine/BoundedHistory.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -52,8 +53,9 @@ public:
     // Seconds into the main clip (wrapped for a looping one); 0 when it is off.
     float time() const;
 
-    // Every sound that was started, oldest first.
-    const std::vector<PlayedSound>& played() const { return played_; }
+    // The most recent sounds that were started (at least the last
+    // BoundedHistory::capacity / 2), oldest first.
+    const std::vector<PlayedSound>& played() const { return played_.entries(); }
     void ClearPlayed() { played_.clear(); }
 
     void OnEnable() override;
@@ -72,7 +74,7 @@ private:
     bool mainOn_ = false;
     Voice main_{};
     std::vector<Voice> oneShots_;
-    std::vector<PlayedSound> played_;
+    BoundedHistory<PlayedSound> played_;
 };
 
 }  // namespace engine

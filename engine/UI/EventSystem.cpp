@@ -7,6 +7,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Space/Physics.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/RectTransform.h"
 
@@ -62,6 +63,12 @@ void Visit(GameObject* object, glm::vec2 parentPivot, glm::vec2 point, Graphic*&
 
 }  // namespace
 
+GameObject* EventSystem::ObjectUnder(glm::vec2 canvasPoint) {
+    if (Graphic* hit = Raycast(canvasPoint)) return hit->gameObject();
+    const auto inSpace = Physics::RaycastFromMainCamera(canvasPoint);
+    return inSpace ? inSpace->gameObject() : nullptr;
+}
+
 EventSystem* EventSystem::current() {
     for (EventSystem* e : FindObjectsOfType<EventSystem>())
         if (e->enabled()) return e;
@@ -99,8 +106,7 @@ void EventSystem::Update() {
 }
 
 void EventSystem::Press(glm::vec2 at) {
-    Graphic* hit = Raycast(at);
-    GameObject* over = hit ? hit->gameObject() : nullptr;
+    GameObject* over = ObjectUnder(at);
     data_ = {};
     data_.position = at;
     data_.pressPosition = at;
@@ -119,8 +125,7 @@ void EventSystem::Press(glm::vec2 at) {
 void EventSystem::Release(glm::vec2 at) {
     // Looked up before the release is told, as the handlers may change what
     // lies under the pointer.
-    Graphic* hit = Raycast(at);
-    GameObject* over = hit ? hit->gameObject() : nullptr;
+    GameObject* over = ObjectUnder(at);
     GameObject* clickUnderPointer = HandlerOf<IPointerClickHandler>(over);
     GameObject* pressed = pressed_.get();
     GameObject* click = clickTarget_.get();

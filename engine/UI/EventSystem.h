@@ -12,6 +12,10 @@
 // their order), so a later one covers an earlier one. Only graphics that are
 // raycast targets, enabled and on active objects take the pointer; one that
 // has nothing answering beneath it (a full-screen blocker) still swallows it.
+// Behind every such graphic lies space: where no graphic takes the pointer,
+// the collider the main camera sees under it does (Physics::
+// RaycastFromMainCamera), so a button or trigger on an object in space
+// answers a finger on it.
 //
 // Scene builders create the event system first in their scene: components
 // update in creation order, so the controls' handlers then run before every
@@ -38,6 +42,9 @@ public:
 
     // The topmost graphic under a canvas point that can take the pointer.
     static Graphic* Raycast(glm::vec2 canvasPoint);
+    // What takes the pointer at a canvas point: the topmost graphic's object,
+    // else the object of the collider under it in space, else null.
+    static GameObject* ObjectUnder(glm::vec2 canvasPoint);
 
     // The object holding the press now (empty when none).
     GameObject* pressedObject() const { return pressed_.get(); }

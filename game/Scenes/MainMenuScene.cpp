@@ -41,8 +41,11 @@ void BuildMainMenu() {
     auto* warning = engine::GameObject::Create("Confirmation Text", confirm)->AddComponent<engine::Text>();
     warning->SetSize(1200.0f, 200.0f);
     warning->raycastTarget = false;
-    auto* confirmButton = MakeButton(confirm, "Confirm New Game", {0.0f, -200.0f}, "");
+    auto* confirmButton = MakeButton(confirm, "Confirm New Game", {-260.0f, -200.0f}, "");
     Localize(CaptionOf(confirmButton), "b_confirm_new_game");
+    // A player who opened the panel by mistake must get back without a wipe.
+    auto* cancelButton = MakeButton(confirm, "Cancel", {260.0f, -200.0f}, "");
+    Localize(CaptionOf(cancelButton), "b_cancel");
     Localize(warning, "new_game_warning");
     confirm->SetActive(false);
 
@@ -61,6 +64,7 @@ void BuildMainMenu() {
     continueButton->onClick.AddCall(start, "Continue");
     newGame->onClick.AddCall(start, "NewGame");
     confirmButton->onClick.AddCall(start, "ConfirmNewGame");
+    cancelButton->onClick.AddCall(start, "CancelNewGame");
     quit->onClick.AddCall(close, "Close");
 
     // The start-up windows lie over the menu and its screens; they open one

@@ -80,17 +80,78 @@ TEST(ExecutableTest, VerboseTracesSceneLoadsWithGameTime) {
 
 TEST(ExecutableTest, CommandLineErrorsAndInformation) {
     EXPECT_EQ(RunGame("", "--no-such-option").code, 2);
-    EXPECT_EQ(RunGame("", "--fps 0").code, 2);
     EXPECT_EQ(RunGame("", "--seconds").code, 2);
-    EXPECT_EQ(RunGame("", "--help").code, 0);
     EXPECT_EQ(RunGame("", "--version").code, 0);
+    // The help, long or short, lists the scenes --scene takes.
+    for (const char* help : {"--help", "-h"}) {
+        const std::string cmd = std::string(GLOAMWICK_BINARY) + " " + help;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        std::array<char, 4096> buf{};
+        while (std::fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+        const int status = pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << help;
+        for (const char* scene : {"Pre Load", "Main Menu", "Level 1", "Loading Screen"})
+            EXPECT_NE(out.find(std::string("  ") + scene + "\n"), std::string::npos) << help << ": " << out;
+    }
 }
 
-TEST(ExecutableTest, UnknownSceneIsLoggedAndTheGameRunsOn) {
+// Each value is refused as a whole, before the game starts, by a message that
+// names the option and the value.
+TEST(ExecutableTest, OptionValuesAreReadWholeAndInRange) {
+    struct Case {
+        const char* option;
+        const char* value;
+    };
+    const Case refused[] = {
+        {"--seconds", "nan"},  {"--seconds", "inf"},   {"--seconds", "-1"},   {"--seconds", "5junk"},
+        {"--seconds", "0x10"}, {"--seconds", ""},      {"--fps", "0"},        {"--fps", "1001"},
+        {"--fps", "1e9"},      {"--fps", "30abc"},     {"--fps", "-31"},      {"--seed", "-1"},
+        {"--seed", "4294967296"}, {"--seed", "12x"},   {"--seed", "1.5"},     {"--data-dir", ""},
+    };
+    for (const Case& c : refused) {
+        const GameRun run = RunGame("", std::string("--headless --seconds 0 ") + c.option + " '" + c.value + "'");
+        EXPECT_EQ(run.code, 2) << c.option << " " << c.value << ": " << run.err;
+        EXPECT_NE(run.err.find(std::string(c.option) + " '" + c.value + "'"), std::string::npos)
+            << c.option << " " << c.value << ": " << run.err;
+    }
     engine::testing::TempDir dir;
-    const GameRun run = RunGame(kEnglish, "--headless --seconds 1 --scene Nowhere --data-dir " + dir.path().string());
-    EXPECT_EQ(run.code, 0);
-    EXPECT_NE(run.err.find("Error: Scene 'Nowhere'"), std::string::npos) << run.err;
+    const Case accepted[] = {{"--seconds", "0.5"}, {"--fps", "1000"}, {"--fps", "1"},
+                             {"--seed", "4294967295"}, {"--seed", "0"}};
+    for (const Case& c : accepted) {
+        const GameRun run = RunGame(kEnglish, std::string("--headless --seconds 0.1 --data-dir ") +
+                                                  dir.path().string() + " " + c.option + " " + c.value);
+        EXPECT_EQ(run.code, 0) << c.option << " " << c.value << ": " << run.err;
+    }
+}
+
+TEST(ExecutableTest, AnUnknownSceneIsRefusedWithTheListOfScenes) {
+    engine::testing::TempDir dir;
+    const GameRun run = RunGame(kEnglish, "--headless --seconds 1 --scene \"does not exist\" --data-dir " +
+                                              dir.path().string());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("--scene 'does not exist'"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("  Main Menu\n"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.json")) << "refused before anything ran";
+}
+
+std::string SeedOf(const std::string& err) {
+    const std::string marker = " random seed: ";
+    const auto at = err.find(marker);
+    if (at == std::string::npos) return {};
+    return err.substr(at + marker.size(), err.find('\n', at) - at - marker.size());
+}
+
+TEST(ExecutableTest, EachRunWithoutASeedIsAFreshNightAndNamesItsSeed) {
+    engine::testing::TempDir dir;
+    const std::string args = "--headless --verbose --seconds 0.1 --data-dir " + dir.path().string();
+    const std::string first = SeedOf(RunGame(kEnglish, args).err);
+    const std::string second = SeedOf(RunGame(kEnglish, args).err);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second) << "two draws of 32 bits of entropy agreed";
+    EXPECT_EQ(SeedOf(RunGame(kEnglish, args + " --seed 77").err), "77");
 }
 
 TEST(ExecutableTest, DamagedPreferenceFileIsMovedAsideAndTheGameStarts) {
@@ -206,6 +267,21 @@ TEST(ExecutableTest, ScriptsThatCannotBeReadStopTheGameBeforeItStarts) {
     std::ofstream(script) << "1 click\n";
     EXPECT_EQ(RunGame("", "--headless --input " + script.string()).code, 2);
     EXPECT_EQ(RunGame("", "--headless --input " + (dir.path() / "missing.txt").string()).code, 2);
+}
+
+TEST(ExecutableTest, ReleasingAControlThatWentAwayFreesTheFingerForTheNextClick) {
+    engine::testing::TempDir dir;
+    const auto script = dir.path() / "input.txt";
+    // Held on the warning until its time is up and the menu replaces it.
+    std::ofstream(script) << "1 down Warning\n9 up Warning\n10 click New Game\n";
+    const GameRun run = RunGame(kEnglish, "--headless --verbose --seconds 14 --scene \"Warning Message\" --input " +
+                                              script.string() + " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_GT(TraceTime(run.err, "Main Menu", 1), 0.0) << run.err;
+    EXPECT_LT(TraceTime(run.err, "Main Menu", 1), 9.0) << run.err;
+    EXPECT_NE(run.err.find("Warning: input line 2: no active object named \"Warning\""), std::string::npos)
+        << run.err;
+    EXPECT_GT(TraceTime(run.err, "Loading Screen", 1), 10.0) << "the click on New Game landed\n" << run.err;
 }
 
 TEST(ExecutableTest, QuitActionEndsTheRunAndNamelessTargetsAreWarnedAbout) {

@@ -372,3 +372,35 @@ INSTANTIATE_TEST_SUITE_P(Files, AudioMixerMalformedTest,
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+namespace {
+
+// A night with retries plays clips and sets volumes for hours; what is kept
+// for tests and the front end must stay bounded and keep the newest entries.
+TEST(AudioHistoryTest, PlayedSoundsAndMixerChangesKeepOnlyTheRecentOnes) {
+    TestEngine t;
+    auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    source->clip = std::make_shared<AudioClip>("hum", 0.1f);
+    const auto beep = std::make_shared<AudioClip>("beep", 0.1f);
+    AudioMixer mixer("Master");
+    mixer.Expose("Master", 0.0f);
+    constexpr int kCalls = 5'000;
+    for (int i = 0; i < kCalls; ++i) {
+        source->PlayOneShot(beep, static_cast<float>(i) / kCalls);
+        ASSERT_TRUE(mixer.SetFloat("Master", -static_cast<float>(i % 80)));
+    }
+    source->Play();
+    EXPECT_LE(source->played().size(), BoundedHistory<AudioSource::PlayedSound>::capacity);
+    EXPECT_GE(source->played().size(), BoundedHistory<AudioSource::PlayedSound>::capacity / 2);
+    EXPECT_EQ(source->played().back().clip, "hum");
+    EXPECT_FLOAT_EQ(source->played()[source->played().size() - 2].volume, (kCalls - 1.0f) / kCalls);
+    EXPECT_LE(mixer.history().size(), BoundedHistory<AudioMixer::Change>::capacity);
+    EXPECT_FLOAT_EQ(mixer.history().back().value, -static_cast<float>((kCalls - 1) % 80));
+    // Oldest first, with nothing missing between the kept ones.
+    for (std::size_t i = 1; i < mixer.history().size(); ++i) {
+        const float step = mixer.history()[i - 1].value - mixer.history()[i].value;
+        EXPECT_TRUE(step == 1.0f || step == -79.0f) << i;
+    }
+}
+
+}  // namespace

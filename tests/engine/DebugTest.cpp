@@ -60,3 +60,30 @@ TEST(DisplayTypeNameTest, NamespacesUseDots) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every line on stderr starts with its type, or continues the one above it
+// with an indent, so no line of a message passes for a message of its own.
+TEST(DebugStderrTest, EveryLineIsATypeOrAnIndentedContinuation) {
+    const bool echo = engine::Debug::EchoToStderr();
+    engine::Debug::SetEchoToStderr(true);
+    ::testing::internal::CaptureStderr();
+    engine::Debug::Log("Configuracion guardada\n{\"language\":0}");
+    engine::Debug::LogWarning("one line");
+    engine::Debug::LogException("boom\nsecond", "A.Start ()\nB.Update ()\n");
+    engine::Debug::LogError("trailing newline\n");
+    const std::string out = ::testing::internal::GetCapturedStderr();
+    engine::Debug::SetEchoToStderr(echo);
+    EXPECT_EQ(out,
+              "Log: Configuracion guardada\n"
+              "    {\"language\":0}\n"
+              "Warning: one line\n"
+              "Exception: boom\n"
+              "    second\n"
+              "    A.Start ()\n"
+              "    B.Update ()\n"
+              "Error: trailing newline\n");
+}
+
+}  // namespace

@@ -30,6 +30,7 @@ StartGame::StartGame() {
         engine::RegisterOperation<StartGame>("Continue", &StartGame::Continue);
         engine::RegisterOperation<StartGame>("NewGame", &StartGame::NewGame);
         engine::RegisterOperation<StartGame>("ConfirmNewGame", &StartGame::ConfirmNewGame);
+        engine::RegisterOperation<StartGame>("CancelNewGame", &StartGame::CancelNewGame);
         return true;
     }();
     (void)registered;
@@ -65,6 +66,8 @@ void StartGame::NewGame() {
     else
         confirmNewGame->SetActive(true);
 }
+
+void StartGame::CancelNewGame() { confirmNewGame->SetActive(false); }
 
 void StartGame::ConfirmNewGame() {
     const auto loading = LoadingScreen::Instance();

@@ -25,6 +25,8 @@ public:
     void Continue();
     void NewGame();
     void ConfirmNewGame();
+    // Closes the confirmation and leaves the progress as it is.
+    void CancelNewGame();
     // There is no hard mode: the flag always stays false.
     void SetHardMode(bool value);
     void LoadProgress();

@@ -78,6 +78,24 @@ TEST_F(MainMenuTest, FoundSecretAsksFirstAndConfirmingThrowsEverythingAway) {
     EXPECT_TRUE(ReachesLoadingScene());
 }
 
+TEST_F(MainMenuTest, CancellingANewGameKeepsTheProgressAndTheMenuUsable) {
+    Open(2, true);
+    const std::string stored = PlayerPrefs::GetString("SaveData");
+    Click(t, "New Game");
+    ASSERT_TRUE(menu().confirmNewGame->activeSelf());
+    Click(t, "Cancel");
+    EXPECT_FALSE(menu().confirmNewGame->activeSelf());
+    EXPECT_EQ(progress().SavedLevelNormal, 2);
+    EXPECT_TRUE(progress().easterEggs.Quibbet);
+    EXPECT_EQ(PlayerPrefs::GetString("SaveData"), stored);
+    EXPECT_FALSE(PlayerPrefs::HasKey("SceneToLoad"));
+    // The panel no longer covers the menu: Continue takes the click.
+    Click(t, "Continue");
+    EXPECT_EQ(PlayerPrefs::GetString("SceneToLoad"), "Level 2");
+    EXPECT_EQ(progress().SavedLevelNormal, 2);
+    EXPECT_TRUE(ReachesLoadingScene());
+}
+
 TEST_F(MainMenuTest, SavedLevelThreeIsContinuedThroughTheLoadingScene) {
     Open(3);
     ASSERT_TRUE(ContinueShown());
