@@ -36,11 +36,6 @@ public:
     glm::vec2 pivot() const { return pivot_; }
     void SetPivot(glm::vec2 pivot);
 
-    // Degrees about the x, y and z axes. The canvas is flat, so only the z
-    // angle turns what is drawn (about the pivot); hits ignore it.
-    glm::vec3 localEulerAngles() const { return localEulerAngles_; }
-    void SetLocalEulerAngles(glm::vec3 angles) { localEulerAngles_ = angles; }
-
     // Pivot at the origin: (x, y) = -pivot * size.
     Rect rect() const { return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y}; }
     // The pivot on the canvas: this offset plus those of the ancestors.
@@ -62,7 +57,6 @@ private:
     glm::vec2 anchoredPosition_{0.0f, 0.0f};
     glm::vec2 size_ = kDefaultSize;
     glm::vec2 pivot_ = kDefaultPivot;
-    glm::vec3 localEulerAngles_{0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

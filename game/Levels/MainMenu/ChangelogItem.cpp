@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Operations.h"
+#include "engine/Space/Transform.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
 
@@ -30,7 +31,7 @@ void ChangelogItem::Update() {
 
 void ChangelogItem::ShowHideContent() {
     showContent = !showContent;
-    showButton->SetLocalEulerAngles(showContent ? showRotation : hideRotation);
+    showButton->gameObject()->transform()->SetLocalEulerAngles(showContent ? showRotation : hideRotation);
     content->gameObject()->SetActive(showContent);
 }
 

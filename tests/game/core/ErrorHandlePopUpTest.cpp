@@ -115,4 +115,16 @@ TEST_F(ErrorHandlePopUpTest, OnlyTheFirstPopUpListensAndItOutlivesSceneChanges) 
     EXPECT_EQ(t.log().Count("After the reload", LogType::Exception), 1);
 }
 
+TEST(ErrorHandlePopUpOverTest, ItLiesOverAWindowThatCoversTheWholeScene) {
+    TestEngine t{31.0};
+    Gloamwick::testing::OpenMainMenu(t);
+    t.Step();
+    ASSERT_TRUE(GameObject::Find("Beta Warning Window")) << "a first start: the notice covers the menu";
+    Debug::LogException("Boom", "At ()");
+    Click(t, "Close Error");
+    EXPECT_FALSE(ErrorHandlePopUp::Instance()->PopUp_Window->activeSelf());
+    Click(t, "Got It");
+    EXPECT_FALSE(GameObject::Find("Beta Warning Window"));
+}
+
 }  // namespace

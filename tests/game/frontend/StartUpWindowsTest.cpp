@@ -14,6 +14,7 @@
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
+#include "engine/Space/Transform.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
 #include "game/frontend/StartUpWindowsSeen.h"
@@ -55,6 +56,14 @@ protected:
         for (GameObject* child : FindObjectOfType<ChangelogWindow>()->changelogList->children())
             if (child->IsAlive()) out.push_back(child->GetComponent<ChangelogItem>());
         return out;
+    }
+
+    // The arrow turns about the axis out of the screen only.
+    static float ArrowAngle(ChangelogItem* item) {
+        const glm::vec3 angles = item->showButton->gameObject()->transform()->localEulerAngles();
+        EXPECT_NEAR(angles.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(angles.y, 0.0f, 1e-3f);
+        return angles.z;
     }
 
     TestEngine t{31.0};
@@ -162,19 +171,19 @@ TEST_F(StartUpWindowsTest, AnEntryOpensAndClosesUnderItsArrow) {
     const float titleHeight = RectTransform::Of(entry->title->gameObject())->size().y;
     const float contentHeight = RectTransform::Of(entry->content->gameObject())->size().y;
     ASSERT_TRUE(entry->showContent) << "main entries start open";
-    EXPECT_EQ(entry->showButton->localEulerAngles(), glm::vec3(0.0f, 0.0f, -90.0f));
+    EXPECT_NEAR(ArrowAngle(entry), 270.0f, 1e-3f) << "turned to -90 degrees";
     EXPECT_GT(contentHeight, 0.0f);
     EXPECT_FLOAT_EQ(entry->rectTransform->size().y, titleHeight + contentHeight);
 
     Click(t, entry->showButton->gameObject());
     EXPECT_FALSE(entry->showContent);
-    EXPECT_EQ(entry->showButton->localEulerAngles(), glm::vec3(0.0f, 0.0f, 90.0f));
+    EXPECT_NEAR(ArrowAngle(entry), 90.0f, 1e-3f);
     EXPECT_FALSE(entry->content->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(entry->rectTransform->size().y, titleHeight);
 
     ChangelogItem* note = Entries()[1];
     EXPECT_FALSE(note->showContent) << "other entries start closed";
-    EXPECT_EQ(note->showButton->localEulerAngles(), glm::vec3(0.0f, 0.0f, 90.0f));
+    EXPECT_NEAR(ArrowAngle(note), 90.0f, 1e-3f);
 }
 
 TEST(ChangelogTextTest, LinesEndInBreaksAndBulletsSkipEmptyLines) {
