@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake g++ pkg-config nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libcurl4-openssl-dev libcpp-httplib-dev)
+          libbenchmark-dev libcurl4-openssl-dev libcpp-httplib-dev openssl)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -132,6 +134,21 @@ TEST_F(WebRequestTest, OnlyHttpsAndLoopbackHttpAreAsked) {
     ASSERT_TRUE(request->isDone());
     EXPECT_EQ(request->result(), Result::ConnectionError);
     EXPECT_EQ(t.log().CountType(engine::LogType::Warning), 1);
+}
+
+TEST_F(WebRequestTest, AServerWhoseCertificateIsNotTrustedIsNotAsked) {
+    engine::testing::TempDir dir;
+    const auto cert = dir.path() / "cert.pem";
+    const auto key = dir.path() / "key.pem";
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
+                             key.string() + " -out " + cert.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    LocalHttpServer https(std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str()));
+    https.Serve("/v", 200, R"({"version":"9.9.9"})");
+    auto request = Fetch(https.Url("/v"));
+    EXPECT_EQ(request->result(), Result::ConnectionError);
+    EXPECT_EQ(request->text(), "");
+    EXPECT_NE(request->error().find("certificate"), std::string::npos) << request->error();
 }
 
 TEST_F(WebRequestTest, NoCallbackReachesADestroyedOwnerOrAfterTheRequestIsGone) {

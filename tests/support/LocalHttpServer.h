@@ -11,6 +11,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -19,7 +20,11 @@ namespace engine::testing {
 
 class LocalHttpServer {
 public:
-    LocalHttpServer() {
+    // A plain http server, or the TLS one given (its scheme is then https).
+    explicit LocalHttpServer(std::unique_ptr<httplib::Server> server = nullptr)
+        : owned_(server ? std::move(server) : std::make_unique<httplib::Server>()),
+          server_(*owned_),
+          scheme_(dynamic_cast<httplib::SSLServer*>(owned_.get()) ? "https" : "http") {
         // One request per connection: an idle kept-alive connection would
         // hold the server's stop for its whole keep-alive time.
         server_.set_keep_alive_max_count(1);
@@ -55,10 +60,14 @@ public:
     httplib::Server& server() { return server_; }
 
     int port() const { return port_; }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
 private:
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> owned_;
+    httplib::Server& server_;
+    std::string scheme_;
     int port_ = 0;
     std::thread thread_;
 };
