@@ -32,6 +32,8 @@ ErrorHandlePopUp* BuildErrorHandlePopUp(engine::GameObject* parent) {
 
     popUp->PopUp_Window = window;
     popUp->txtError = text;
+    Require(popUp->PopUp_Window && popUp->txtError && !window->activeSelf(), "Pre Load",
+            "the error pop-up's window, hidden, and its text");
     return popUp;
 }
 
