@@ -236,6 +236,11 @@ TEST_F(StartUpWindowsTest, AMalformedChangelogStillOpensTheMenu) {
     window->SetEnabled(true);
     ASSERT_EQ(Entries().size(), 1u);
     EXPECT_EQ(Entries()[0]->content->text(), "");
+    window->changelogFile.reset();  // the asset is missing
+    window->SetEnabled(false);
+    window->SetEnabled(true);
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_EQ(t.log().CountType(LogType::Error), 3);
     t.RunFrames(3);
     EXPECT_TRUE(Shown("Beta Warning Window"));
 }
