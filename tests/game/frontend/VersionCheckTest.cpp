@@ -136,6 +136,17 @@ TEST_F(VersionCheckTest, AServerThatNeverAnswersHoldsTheQueueForTenSecondsOfGame
     EXPECT_EQ(run.ErrorLines(), 0);
 }
 
+TEST_F(VersionCheckTest, ACheckWhoseWindowGoesAwayGivesUpItsRequest) {
+    engine::testing::SilentServer silent;
+    VersionCheckRun run(silent.Url("/v"));
+    run.t.Step();
+    Object::Destroy(run.check().gameObject());
+    run.t.Step();
+    EXPECT_TRUE(WebRequest::WaitForTransfers(5.0)) << "the transfer that would never end was dropped";
+    run.t.RunSeconds(11.0);
+    EXPECT_EQ(run.t.log().CountType(LogType::Exception), 0);
+}
+
 TEST_F(VersionCheckTest, UnreachableAndRefusedAddressesCloseTheCheckQuietly) {
     for (const std::string& url : {engine::testing::ClosedPortUrl("/v"), std::string("http://example.com/v.json")}) {
         VersionCheckRun run(url);
