@@ -1,6 +1,7 @@
 #include "ScriptedInput.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <sstream>
 
 #include "engine/Application.h"
@@ -8,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "engine/UI/Dropdown.h"
 #include "engine/UI/UiQueries.h"
 
 namespace gloamwick_app {
@@ -69,6 +71,24 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
                 return std::nullopt;
             }
             a.down = state == "down";
+        } else if (verb == "choose") {
+            // The name may hold spaces; the option's index is the last word.
+            const auto split = rest.find_last_of(" \t");
+            std::size_t used = 0;
+            bool ok = split != std::string::npos;
+            if (ok) {
+                a.target = Trimmed(rest.substr(0, split));
+                try {
+                    a.index = std::stoi(rest.substr(split + 1), &used);
+                } catch (const std::exception&) {
+                    ok = false;
+                }
+                ok = ok && used == rest.size() - split - 1 && a.index >= 0 && !a.target.empty();
+            }
+            if (!ok) {
+                error = "line " + std::to_string(number) + ": expected \"choose NAME INDEX\"";
+                return std::nullopt;
+            }
         } else if (verb == "quit") {
         } else {
             error = "line " + std::to_string(number) + ": unknown action \"" + verb + "\"";
@@ -88,6 +108,13 @@ void ScriptedInput::BeforeFrame() {
         engine::Input::FeedPointer(pendingRelease_->first, pendingRelease_->second, false);
         pendingRelease_.reset();
         return;  // a new action waits until the click is over
+    }
+    if (pendingChoice_) {
+        // The click on the dropdown has opened its list: now the option.
+        const ScriptAction choice = *pendingChoice_;
+        pendingChoice_.reset();
+        ChooseOption(choice);
+        return;
     }
     // The frame about to run starts at this time plus its step; actions due
     // by now are fed so that frame samples them.
@@ -123,6 +150,17 @@ void ScriptedInput::Run(const ScriptAction& a) {
         }
         return;
     }
+    if (a.verb == "choose") {
+        auto* dropdown = object->GetComponent<engine::Dropdown>();
+        if (!dropdown) {
+            engine::Debug::LogWarning("input line " + std::to_string(a.line) + ": \"" + a.target +
+                                      "\" is not a dropdown");
+            return;
+        }
+        Click(engine::CanvasCentreOf(object));
+        pendingChoice_ = a;
+        return;
+    }
     const glm::vec2 at = engine::CanvasCentreOf(object);
     if (a.verb == "click") {
         engine::Input::FeedPointer(at.x, at.y, true);
@@ -130,6 +168,29 @@ void ScriptedInput::Run(const ScriptAction& a) {
     } else {
         engine::Input::FeedPointer(at.x, at.y, a.verb == "down");
     }
+}
+
+void ScriptedInput::Click(glm::vec2 at) {
+    engine::Input::FeedPointer(at.x, at.y, true);
+    pendingRelease_ = std::make_pair(at.x, at.y);
+}
+
+void ScriptedInput::ChooseOption(const ScriptAction& a) {
+    auto* object = FindActive(a.target);
+    auto* dropdown = object ? object->GetComponent<engine::Dropdown>() : nullptr;
+    if (!dropdown || !dropdown->IsExpanded()) {
+        engine::Debug::LogWarning("input line " + std::to_string(a.line) + ": the list of \"" + a.target +
+                                  "\" did not open");
+        return;
+    }
+    engine::GameObject* item = dropdown->ItemObject(a.index);
+    if (!item) {
+        engine::Debug::LogWarning("input line " + std::to_string(a.line) + ": \"" + a.target + "\" has no option " +
+                                  std::to_string(a.index));
+        dropdown->Hide();
+        return;
+    }
+    Click(engine::CanvasCentreOf(item));
 }
 
 }  // namespace gloamwick_app

@@ -7,16 +7,19 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace gloamwick_app {
 
 struct ScriptAction {
     double at = 0.0;
-    std::string verb;  // click, down, up, key, pointer, quit
+    std::string verb;  // click, down, up, key, pointer, choose, quit
     std::string target;
     float x = 0.0f;
     float y = 0.0f;
     bool down = false;
     int line = 0;
+    int index = 0;  // choose: the option
 };
 
 // Every malformed line is reported in `error`; nothing is played then.
@@ -30,11 +33,15 @@ public:
 
 private:
     void Run(const ScriptAction& action);
+    void Click(glm::vec2 at);
+    void ChooseOption(const ScriptAction& action);
 
     std::vector<ScriptAction> actions_;
     std::size_t next_ = 0;
     // A click's release is fed one frame after its press.
     std::optional<std::pair<float, float>> pendingRelease_;
+    // A choice waiting for its dropdown's list to open, to click the option.
+    std::optional<ScriptAction> pendingChoice_;
 };
 
 }  // namespace gloamwick_app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 
 namespace engine {
@@ -38,7 +39,11 @@ void OfflineGameServicesClient::SignInSilently(std::function<void(SignInStatus)>
 }
 
 void OfflineGameServicesClient::SignInInteractively(std::function<void(SignInStatus)> callback) {
-    Later([callback] { callback(SignInStatus::Canceled); });
+    Later([callback] {
+        // The one sign-in a player can ask for: say why it never works here.
+        Debug::Log(OfflineGameServicesClient::kRefusedLine);
+        callback(SignInStatus::Canceled);
+    });
 }
 
 void OfflineGameServicesClient::LoadAchievements(std::function<void(OnlineAchievements)> callback) {

@@ -36,6 +36,10 @@ public:
 // Never authenticated: both sign-ins report cancelled, nothing is online.
 class OfflineGameServicesClient : public IGameServicesClient {
 public:
+    // Logged each time an interactive sign-in is refused.
+    static constexpr const char* kRefusedLine =
+        "Game services: this platform has no online account, the sign-in is refused";
+
     bool IsAuthenticated() override { return false; }
     void SignInSilently(std::function<void(SignInStatus)> callback) override;
     void SignInInteractively(std::function<void(SignInStatus)> callback) override;

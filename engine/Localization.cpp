@@ -164,6 +164,7 @@ void LocalizationSettings::SetSelectedLocale(const Locale* locale) {
                           " is not available; the selected locale is unchanged.");
         return;
     }
+    if (State().selected != known) Debug::Trace("Localization: locale selected: " + known->code);
     State().selected = known;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Rendering/Renderer.h"
 #include "engine/Rendering/Shader.h"
 #include "engine/Resources.h"
+#include "engine/SystemInfo.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ void ResetStateHolders() {
     Input::Reset();
     AudioMixer::Reset();
     GC::Reset();
+    SystemInfo::Reset();
 }
 
 }  // namespace engine

@@ -5,8 +5,28 @@
 #include <typeinfo>
 
 #include "engine/Debug.h"
+#include "engine/Input.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
 
 namespace engine {
+
+// What a click on the open list does: an item picks its option, the blocker
+// (index -1) only closes the list.
+class DropdownItem : public Behaviour, public IPointerClickHandler {
+public:
+    Ref<Dropdown> owner;
+    int index = -1;
+
+    void OnPointerClick(const PointerEventData&) override {
+        Dropdown* dropdown = owner.get();
+        if (!dropdown) return;
+        if (index >= 0)
+            dropdown->Pick(index);
+        else
+            dropdown->Hide();
+    }
+};
 
 void Dropdown::SetValue(int value) { Set(value, true); }
 
@@ -46,6 +66,73 @@ void Dropdown::RefreshShownValue() {
     const int shown = std::clamp(value_, 0, static_cast<int>(options.size()) - 1);
     captionText->SetText(options[static_cast<std::size_t>(shown)].text);
 }
+
+void Dropdown::OnPointerClick(const PointerEventData&) {
+    if (IsInteractable()) Show();
+}
+
+void Dropdown::Show() {
+    if (list_ || !isActiveAndEnabled()) return;
+    // A top-level object is drawn after everything created before it, so the
+    // list lies over the rest of the screen.
+    GameObject* root = GameObject::Create(gameObject()->name() + " List");
+    auto* rootRect = RectTransform::Of(root);
+    rootRect->SetPivot({0.0f, 0.0f});
+    rootRect->SetSize({Input::kCanvasWidth, Input::kCanvasHeight});
+    auto* blocker = root->AddComponent<Image>();
+    blocker->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    auto* close = root->AddComponent<DropdownItem>();
+    close->owner = this;
+
+    const RectTransform* own = RectTransform::Of(gameObject());
+    const Rect at = own->WorldRect();
+    const float count = static_cast<float>(options.size());
+    const bool below = at.y - count * itemHeight >= 0.0f;
+    items_.clear();
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        GameObject* item = GameObject::Create("Item " + std::to_string(i), root);
+        auto* rect = RectTransform::Of(item);
+        const float step = static_cast<float>(i) + 0.5f;
+        const float y = below ? at.y - step * itemHeight : at.y + at.height + (count - step) * itemHeight;
+        rect->SetSize({at.width, itemHeight});
+        rect->SetAnchoredPosition({at.x + at.width * 0.5f, y});
+        item->AddComponent<Image>()->SetColor(static_cast<int>(i) == value_ ? Color{0.8f, 0.8f, 0.8f, 1.0f}
+                                                                            : Color::white);
+        auto* label = GameObject::Create("Item " + std::to_string(i) + " Label", item)->AddComponent<Text>();
+        label->SetSize(at.width, itemHeight);
+        label->SetText(options[i].text);
+        label->raycastTarget = false;
+        auto* pick = item->AddComponent<DropdownItem>();
+        pick->owner = this;
+        pick->index = static_cast<int>(i);
+        items_.emplace_back(item);
+    }
+    list_ = root;
+}
+
+void Dropdown::Hide() {
+    if (GameObject* root = list_.get()) Object::Destroy(root);
+    list_.reset();
+    items_.clear();
+}
+
+GameObject* Dropdown::ItemObject(int index) const {
+    if (!list_ || index < 0 || index >= static_cast<int>(items_.size())) return nullptr;
+    return items_[static_cast<std::size_t>(index)].get();
+}
+
+void Dropdown::Pick(int index) {
+    // Closed first: a listener may rebuild the options or hide the screen.
+    Hide();
+    SetValue(index);
+}
+
+void Dropdown::OnDisable() {
+    Selectable::OnDisable();
+    Hide();
+}
+
+void Dropdown::OnDestroy() { Hide(); }
 
 void Dropdown::Start() {
     // The builder may have set the options and the caption in either order.

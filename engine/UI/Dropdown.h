@@ -1,7 +1,9 @@
 #pragma once
-// A drop-down list of text options with one selected. Headless there is no
-// open list to pick from: the selection changes through SetValue, which is
-// what the player's pick amounts to, and the caption shows it.
+// A drop-down list of text options with one selected. A click opens the
+// option list over everything else: one item per option, below the control
+// (above it when there is no room), on a transparent full-screen blocker. A
+// click on an item selects that option and closes the list; a click anywhere
+// else only closes it. Code changes the selection through SetValue.
 
 #include <functional>
 #include <string>
@@ -10,13 +12,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/UI/PointerEvents.h"
 #include "engine/UI/Selectable.h"
 #include "engine/UI/ValueEvent.h"
 #include "engine/UI/Text.h"
 
 namespace engine {
 
-class Dropdown : public Selectable {
+class Dropdown : public Selectable, public IPointerClickHandler {
 public:
     struct OptionData {
         std::string text;
@@ -47,10 +50,29 @@ public:
     // here too rather than trusted.
     void RefreshShownValue();
 
+    // The open list's size per item, in canvas units.
+    float itemHeight = 60.0f;
+
+    // Opens the list while the control is interactable, enabled and active.
+    void OnPointerClick(const PointerEventData& data) override;
+    void Show();
+    void Hide();
+    bool IsExpanded() const { return static_cast<bool>(list_); }
+    // The open list's item for an option, null while closed or out of range.
+    GameObject* ItemObject(int index) const;
+
     void Start() override;
+    // A control that goes away takes its open list with it.
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    friend class DropdownItem;
     void Set(int value, bool notify);
+    void Pick(int index);
+
+    Ref<GameObject> list_;
+    std::vector<Ref<GameObject>> items_;
 
     int value_ = 0;
 };

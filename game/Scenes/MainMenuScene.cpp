@@ -1,5 +1,6 @@
 #include "Levels/MainMenu/CloseGame.h"
 #include "Levels/MainMenu/StartGame.h"
+#include "Scenes/MainMenuScreens.h"
 #include "Scenes/SceneParts.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/StartUpWindows.h"
@@ -12,7 +13,7 @@
 namespace Gloamwick::Scenes {
 
 // "Main Menu": continue, new game (with its confirmation), quit, and the
-// places the level list, settings and achievements are put in.
+// screens opened from it.
 void BuildMainMenu() {
     using namespace Gloamwick::OtherLevels;
     BuildEventSystem();
@@ -49,10 +50,11 @@ void BuildMainMenu() {
     Localize(warning, "new_game_warning");
     confirm->SetActive(false);
 
-    // Filled in by the level list, the settings and the achievements screens.
-    FullScreen(canvas, "Level Select")->SetActive(false);
-    FullScreen(canvas, "Settings")->SetActive(false);
-    FullScreen(canvas, "Achievements")->SetActive(false);
+    BuildLevelsScreen(canvas, menu);
+    BuildSettingsScreen(canvas, menu);
+    BuildAchievementsScreen(canvas, menu);
+    BuildTutorialScreen(canvas, menu);
+    BuildDeveloperTools(canvas, menu);
 
     auto* logic = engine::GameObject::Create("Main Menu Logic");
     auto* start = logic->AddComponent<StartGame>();

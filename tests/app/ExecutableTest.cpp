@@ -348,4 +348,48 @@ TEST(ExecutableTest, TheMainMenuTellsAPlayerOfAnotherVersionSoWithoutErrors) {
     }
 }
 
+TEST(ExecutableTest, SpanishPickedInTheSettingsIsStoredAndTheNextRunStartsInSpanish) {
+    engine::testing::TempDir dir;
+    SeenStartUpWindows(dir.path());
+    const auto script = dir.path() / "input.txt";
+    std::ofstream(script) << "# open the settings, pick Spanish, leave\n"
+                             "1 click Settings\n"
+                             "2 choose Language 1\n"
+                             "4 quit\n";
+    const std::string data = " --data-dir " + dir.path().string();
+    const GameRun first =
+        RunGame(kEnglish, "--headless --scene \"Main Menu\" --input " + script.string() + " --seconds 30" + data);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(Prefs(dir.path())["Settings"]["string"],
+              R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":1,"sound3D":true})");
+    EXPECT_EQ(Occurrences(first.err, "Warning: input line"), 0) << first.err;
+    EXPECT_EQ(Occurrences(first.err, "Error:") + Occurrences(first.err, "Exception:"), 0) << first.err;
+
+    // An English system all the same: the stored choice wins.
+    const GameRun second = RunGame(kEnglish, "--headless --verbose --scene \"Main Menu\" --seconds 2" + data);
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(Occurrences(second.err, "Localization: locale selected: es\n"), 1) << second.err;
+    EXPECT_EQ(Occurrences(second.err, "Localization: locale selected: en\n"), 0) << second.err;
+    EXPECT_EQ(Occurrences(second.err, "Configuracion guardada"), 0) << second.err;
+}
+
+TEST(ExecutableTest, ChooseNeedsANameAndAnIndexAndWarnsAboutWhatItCannotChoose) {
+    engine::testing::TempDir dir;
+    for (const char* bad : {"1 choose Language\n", "1 choose 2\n", "1 choose Language -1\n", "1 choose Language x\n"}) {
+        const auto script = dir.path() / "bad.txt";
+        std::ofstream(script) << bad;
+        EXPECT_EQ(RunGame("", "--headless --input " + script.string()).code, 2) << bad;
+    }
+    SeenStartUpWindows(dir.path());
+    const auto script = dir.path() / "input.txt";
+    std::ofstream(script) << "1 click Settings\n2 choose Language 7\n3 choose 3D Sound 0\n4 quit\n";
+    const GameRun run = RunGame(kEnglish, "--headless --scene \"Main Menu\" --input " + script.string() +
+                                              " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("Warning: input line 2: \"Language\" has no option 7"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Warning: input line 3: \"3D Sound\" is not a dropdown"), std::string::npos) << run.err;
+    EXPECT_EQ(Prefs(dir.path())["Settings"]["string"],
+              R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":0,"sound3D":true})");
+}
+
 }  // namespace

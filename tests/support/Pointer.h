@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "engine/UI/Dropdown.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/UiQueries.h"
@@ -97,6 +98,26 @@ void HoldFor(TestEngine& t, const Aim& object, double seconds) {
     PressAt(t, at);
     while (Time::timeAsDouble() - began + 1e-9 < seconds) t.Step();
     ReleaseAt(t, at);
+}
+
+// A click on the dropdown opens its list, a click on the option picks it, as
+// a finger would (two frames each).
+template <class Aim>
+void Choose(TestEngine& t, const Aim& dropdownObject, int index) {
+    GameObject* g = Target(dropdownObject);
+    if (!g) return;
+    Click(t, g);
+    auto* dropdown = g->GetComponent<Dropdown>();
+    if (!dropdown || !dropdown->IsExpanded()) {
+        ADD_FAILURE() << "the list of \"" << g->name() << "\" did not open";
+        return;
+    }
+    GameObject* item = dropdown->ItemObject(index);
+    if (!item) {
+        ADD_FAILURE() << "\"" << g->name() << "\" has no option " << index;
+        return;
+    }
+    Click(t, item);
 }
 
 }  // namespace engine::testing

@@ -49,7 +49,16 @@ SettingsManager::Settings SettingsManager::Settings::FromJson(const std::string&
     return s;
 }
 
-bool SettingsManager::isDevVersion() const { return kDevBuild; }
+static std::optional<bool>& DevVersionOverride() {
+    static std::optional<bool> value;
+    return value;
+}
+
+bool SettingsManager::isDevVersion() const { return DevVersionOverride().value_or(kDevBuild); }
+
+void SettingsManager::OverrideDevVersionForTesting(std::optional<bool> devVersion) {
+    DevVersionOverride() = devVersion;
+}
 
 const SettingsManager::Settings& SettingsManager::settings() const {
     if (!settings_) throw engine::NullReferenceException("SettingsManager.settings read before Initialize");

@@ -32,6 +32,9 @@ public:
     static engine::Ref<SettingsManager> Instance() { return instance_; }
 
     bool isDevVersion() const;
+    // Tests of developer-only behaviour run in a release build; nullopt
+    // goes back to what the build says.
+    static void OverrideDevVersionForTesting(std::optional<bool> devVersion);
     // Throws NullReferenceException before the set-up has run.
     const Settings& settings() const;
 
