@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Core/Managers/SettingsManager.h"
@@ -68,11 +69,6 @@ protected:
 };
 
 TEST_F(VersionCheckTest, OnlyAnotherPublishedVersionShowsTheNoticeAndBrokenRecordsAreLogged) {
-    const bool dev = [] {
-        TestEngine probe;
-        Gloamwick::testing::OpenMainMenu(probe);
-        return SettingsManager::Instance()->isDevVersion();
-    }();
     struct Case {
         const char* name;
         int status;
@@ -84,8 +80,6 @@ TEST_F(VersionCheckTest, OnlyAnotherPublishedVersionShowsTheNoticeAndBrokenRecor
         {"same", 200, R"({"version":")" + kRunning + R"(","dev_version":")" + kRunning + R"("})", false, 0},
         {"older", 200, R"({"version":"0.0.1","dev_version":"0.0.1"})", true, 0},
         {"newer", 200, R"({"version":"99.0.0","dev_version":"99.0.0","notes":[1,2]})", true, 0},
-        {"release-other", 200, R"({"version":"0.0.1","dev_version":")" + kRunning + R"("})", !dev, 0},
-        {"dev-other", 200, R"({"version":")" + kRunning + R"(","dev_version":"0.0.1"})", dev, 0},
         {"missing", 404, "not found", false, 0},
         {"broken", 500, "oops", false, 0},
         {"empty", 200, "", false, 1},
@@ -105,6 +99,27 @@ TEST_F(VersionCheckTest, OnlyAnotherPublishedVersionShowsTheNoticeAndBrokenRecor
         EXPECT_EQ(run.check().active, c.notice) << c.name << ": the queue waits only for a notice";
         EXPECT_EQ(run.ErrorLines(), c.errors) << c.name;
         EXPECT_EQ(run.ErrorLineStartsRight(), c.errors > 0) << c.name;
+    }
+}
+
+TEST_F(VersionCheckTest, ADeveloperBuildComparesTheDevelopmentVersion) {
+    server.Serve("/release-other", 200, R"({"version":"0.0.1","dev_version":")" + kRunning + R"("})");
+    server.Serve("/dev-other", 200, R"({"version":")" + kRunning + R"(","dev_version":"0.0.1"})");
+    server.Serve("/release-only", 200, R"({"version":")" + kRunning + R"("})");
+    struct Build {
+        explicit Build(bool dev) { SettingsManager::OverrideDevVersionForTesting(dev); }
+        ~Build() { SettingsManager::OverrideDevVersionForTesting(std::nullopt); }
+    };
+    for (const bool dev : {false, true}) {
+        const Build build(dev);
+        for (const std::string path : {"/release-other", "/dev-other", "/release-only"}) {
+            VersionCheckRun run(server.Url(path));
+            run.Answered();
+            const bool expected = dev ? path == "/dev-other" : path == "/release-other";
+            EXPECT_EQ(run.NoticeShown(), expected) << path << (dev ? " in a developer build" : "");
+            // A developer build with no development version has nothing to compare.
+            EXPECT_EQ(run.ErrorLines(), dev && path == "/release-only" ? 1 : 0) << path;
+        }
     }
 }
 
