@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/FileAccess.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/UI/Dropdown.h"
@@ -98,6 +99,23 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
     }
     std::stable_sort(actions.begin(), actions.end(),
                      [](const ScriptAction& l, const ScriptAction& r) { return l.at < r.at; });
+    return actions;
+}
+
+std::optional<std::vector<ScriptAction>> LoadScript(const std::filesystem::path& path, std::string& error) {
+    std::string text;
+    const engine::FileRead read = engine::ReadRegularFile(path, kMaxScriptBytes, text);
+    if (read.status == engine::FileRead::Status::Missing) {
+        error = "cannot read the input file " + path.string() + ": it does not exist";
+        return std::nullopt;
+    }
+    if (read.status != engine::FileRead::Status::Ok) {
+        error = "cannot read the input file " + path.string() + ": it " + read.why;
+        return std::nullopt;
+    }
+    std::string parseError;
+    auto actions = ParseScript(text, parseError);
+    if (!actions) error = path.string() + ": " + parseError;
     return actions;
 }
 

@@ -25,6 +25,14 @@ struct ScriptAction {
 // Every malformed line is reported in `error`; nothing is played then.
 std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, std::string& error);
 
+// No script is anywhere near this long; the cap keeps /dev/zero or a huge
+// file from filling memory.
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+// Reads and parses the script file, which must be a regular file; why it
+// cannot be used is reported in `error`.
+std::optional<std::vector<ScriptAction>> LoadScript(const std::filesystem::path& path, std::string& error);
+
 class ScriptedInput {
 public:
     explicit ScriptedInput(std::vector<ScriptAction> actions);

@@ -169,16 +169,10 @@ int main(int argc, char** argv) {
 
     std::optional<gloamwick_app::ScriptedInput> script;
     if (!options.input.empty()) {
-        std::ifstream in(options.input);
-        if (!in) {
-            std::cerr << "gloamwick: cannot read the input file " << options.input << "\n";
-            return 2;
-        }
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string error;
-        auto actions = gloamwick_app::ParseScript(text, error);
+        auto actions = gloamwick_app::LoadScript(options.input, error);
         if (!actions) {
-            std::cerr << "gloamwick: " << options.input.string() << ": " << error << "\n";
+            std::cerr << "gloamwick: " << error << "\n";
             return 2;
         }
         script.emplace(std::move(*actions));

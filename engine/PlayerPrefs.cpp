@@ -12,12 +12,12 @@
 #include <ctime>
 #include <exception>
 #include <limits>
-#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "engine/Debug.h"
+#include "engine/JsonReader.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -29,6 +29,8 @@ constexpr const char* kFileName = "prefs.json";
 constexpr const char* kString = "string";
 constexpr const char* kInt = "int";
 constexpr const char* kFloat = "float";
+constexpr const char* kTempPrefix = ".tmp-";
+constexpr const char* kTempPattern = "XXXXXX";
 
 PreferenceStore* g_bound = nullptr;
 
@@ -103,67 +105,41 @@ bool IsTypedEntry(const json& entry) {
     return false;
 }
 
-// Returns why the text is not a preference file, or an empty string.
-//
-// Any entry we do not understand makes the whole file damaged, rather than
-// keeping the entries we do: the next Save would otherwise drop the rest
-// without a word. Moved aside whole, every byte stays recoverable. Duplicate
-// keys count too, as the parser would silently keep only one of them.
-std::string Parse(const std::string& text, json& out) {
-    std::vector<std::set<std::string>> openObjects;
-    std::string duplicate;
-    const json::parser_callback_t noteDuplicates = [&](int, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::object_start) {
-            openObjects.emplace_back();
-        } else if (event == json::parse_event_t::object_end) {
-            if (!openObjects.empty()) openObjects.pop_back();
-        } else if (event == json::parse_event_t::key && !openObjects.empty() && duplicate.empty()) {
-            if (!openObjects.back().insert(parsed.get<std::string>()).second) duplicate = parsed.get<std::string>();
-        }
-        return true;
-    };
-    try {
-        out = json::parse(text, noteDuplicates);
-    } catch (const json::parse_error& e) {
-        return std::string("not valid JSON: ") + e.what();
-    }
-    if (!duplicate.empty()) return "key " + Quoted(duplicate) + " appears more than once";
-    if (!out.is_object()) return "top level is not an object";
-    for (const auto& [key, entry] : out.items()) {
-        if (!IsTypedEntry(entry)) {
-            return "entry " + Quoted(key) + " is not one of {\"string\": text}, {\"int\": 32-bit integer}, " +
-                   "{\"float\": number}";
-        }
-    }
-    return {};
-}
+constexpr const char* kEntryForms =
+    "it is not one of {\"string\": text}, {\"int\": 32-bit integer}, {\"float\": 32-bit number}";
 
-enum class ReadResult { Ok, Missing, Failed };
+struct ParsedStore {
+    json good = json::object();
+    // Key and why, in key order.
+    std::vector<std::pair<std::string, std::string>> dropped;
+    // Why the text is not a preference file at all; empty when it is one.
+    std::string unreadable;
+};
 
-ReadResult ReadWholeFile(const fs::path& path, std::string& out, int& err) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        // ENOTDIR: part of the folder path is a file, so there is no
-        // prefs.json either; Save will report why it cannot write.
-        return err == ENOENT || err == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+// Each entry stands on its own: one the store does not understand is dropped
+// and the rest kept. Duplicate keys count as not understood, as there is no
+// telling which of the values was meant.
+ParsedStore Parse(const std::string& text) {
+    ParsedStore out;
+    JsonRead read = ReadJson(text, {PreferenceStore::kMaxKeys, 64});
+    if (!read.ok()) {
+        out.unreadable = read.error;
+        return out;
     }
-    out.clear();
-    char buffer[16 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            out.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            err = errno;
-            ::close(fd);
-            return ReadResult::Failed;
+    if (!read.value.is_object()) {
+        out.unreadable = "its top level is not an object";
+        return out;
+    }
+    for (const auto& [key, entry] : read.value.items()) {
+        if (const auto it = read.altered.find(key); it != read.altered.end()) {
+            out.dropped.emplace_back(key, it->second);
+        } else if (!IsTypedEntry(entry)) {
+            out.dropped.emplace_back(key, kEntryForms);
         }
     }
-    ::close(fd);
-    return ReadResult::Ok;
+    for (const auto& [key, why] : out.dropped) read.value.erase(key);
+    out.good = std::move(read.value);
+    return out;
 }
 
 std::string UtcStamp() {
@@ -215,21 +191,99 @@ void PreferenceStore::Load() {
     dirty_ = false;
     saveBlocked_ = false;
     loaded_ = true;
+    RemoveStaleTemporaryFiles();
 
     std::string text;
-    int err = 0;
-    switch (ReadWholeFile(file_, text, err)) {
-        case ReadResult::Missing: return;
-        case ReadResult::Failed: MoveAside("could not be read (" + ErrnoText(err) + ")"); return;
-        case ReadResult::Ok: break;
+    const FileRead read = ReadRegularFile(file_, kMaxFileBytes, text, *access_);
+    switch (read.status) {
+        case FileRead::Status::Missing: return;
+        case FileRead::Status::Failed:
+            // Nothing is wrong with the file as far as we know: moving it
+            // aside would start the player afresh over a passing fault.
+            saveBlocked_ = true;
+            Debug::LogError("PlayerPrefs: " + file_.string() + " " + read.why +
+                            "; left it as it is, and preferences will not be saved until the game starts again");
+            return;
+        case FileRead::Status::NotRegular:
+        case FileRead::Status::TooLarge: MoveAside(read.why); return;
+        case FileRead::Status::Ok: break;
     }
-    json parsed;
-    const std::string why = Parse(text, parsed);
-    if (!why.empty()) {
-        MoveAside("is damaged (" + why + ")");
+    ParsedStore parsed = Parse(text);
+    if (!parsed.unreadable.empty()) {
+        MoveAside("is damaged (" + parsed.unreadable + ")");
         return;
     }
-    values_ = std::move(parsed);
+    if (parsed.dropped.empty()) {
+        values_ = std::move(parsed.good);
+        return;
+    }
+    KeepGoodEntries(text, std::move(parsed.good), parsed.dropped);
+}
+
+void PreferenceStore::KeepGoodEntries(const std::string& text, json good,
+                                      const std::vector<std::pair<std::string, std::string>>& dropped) {
+    values_ = std::move(good);
+    // The copy is written from the bytes just parsed, so it is the file
+    // exactly as it was; O_EXCL never replaces an earlier copy.
+    std::string failure;
+    fs::path copy;
+    const std::string stamp = UtcStamp();
+    for (int n = 0; n < 1000 && copy.empty() && failure.empty(); ++n) {
+        const fs::path candidate = DamagedName(stamp, n);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno != EEXIST) failure = ErrnoText(errno);
+            continue;
+        }
+        bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+        int err = errno;
+        if (::close(fd) != 0 && written) {
+            written = false;
+            err = errno;
+        }
+        if (!written) {
+            failure = ErrnoText(err);
+            ::unlink(candidate.c_str());
+            continue;
+        }
+        copy = candidate;
+    }
+    if (copy.empty() && failure.empty()) failure = "every name for the copy is taken";
+
+    const std::string where = file_.string();
+    for (const auto& [key, why] : dropped) {
+        Debug::LogWarning("PlayerPrefs: dropped the entry " + Quoted(key) + " of " + where + " (" + why + ")" +
+                          (copy.empty() ? "" : "; the file as it was is kept in " + copy.string()));
+    }
+    if (!failure.empty()) {
+        saveBlocked_ = true;
+        Debug::LogError("PlayerPrefs: could not keep a copy of " + where + " (" + failure +
+                        "), so preferences will not be saved over it");
+        return;
+    }
+    // Written back at once, so the next start neither warns nor copies again.
+    dirty_ = true;
+    (void)Save();
+}
+
+void PreferenceStore::RemoveStaleTemporaryFiles() const {
+    // Only a save running at this moment could own one, and saves run on
+    // this thread.
+    const std::string prefix = std::string(kFileName) + kTempPrefix;
+    const std::size_t length = prefix.size() + std::string_view(kTempPattern).size();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != length || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code statError;
+        if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
+        if (::unlink(it->path().c_str()) == 0)
+            Debug::Log("PlayerPrefs: removed " + it->path().string() + ", left by a save that was interrupted");
+    }
+}
+
+fs::path PreferenceStore::DamagedName(const std::string& stamp, int n) const {
+    return folder_ / (std::string(kFileName) + ".damaged-" + stamp + (n ? "-" + std::to_string(n) : ""));
 }
 
 void PreferenceStore::MoveAside(const std::string& why) {
@@ -239,8 +293,7 @@ void PreferenceStore::MoveAside(const std::string& why) {
     // A second damaged load within the same second must not replace the copy
     // the first one kept.
     for (int n = 0; n < 1000 && target.empty() && failure.empty(); ++n) {
-        const fs::path candidate =
-            folder_ / (std::string(kFileName) + ".damaged-" + stamp + (n ? "-" + std::to_string(n) : ""));
+        const fs::path candidate = DamagedName(stamp, n);
         struct stat st;
         if (::lstat(candidate.c_str(), &st) == 0) continue;
         const int err = errno;
@@ -379,7 +432,7 @@ bool PreferenceStore::SaveFile() {
     // Written beside the real file and renamed over it, so a crash at any
     // point leaves either the old file or the new one, never half of one.
     TempFile temp;
-    temp.path = (folder_ / (std::string(kFileName) + ".tmp-XXXXXX")).string();
+    temp.path = (folder_ / (std::string(kFileName) + kTempPrefix + kTempPattern)).string();
     temp.fd = ::mkstemp(temp.path.data());
     if (temp.fd < 0) {
         const int err = errno;

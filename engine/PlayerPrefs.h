@@ -2,15 +2,22 @@
 // Player preferences: small typed values (string, 32-bit int, float) kept per
 // key in <data folder>/prefs.json, in the shape
 //   { "volume": {"float": 0.8}, "lang": {"string": "es"}, "runs": {"int": 3} }
-// Values change in memory at once and reach disk only on Save(). A file that
-// cannot be read is moved aside, never overwritten. Main thread only, like the
-// rest of the engine.
+// Values change in memory at once and reach disk only on Save(). Loading
+// never costs stored data: a file that is not JSON is moved aside whole; one
+// that holds entries of the wrong form keeps the good entries and leaves a
+// copy of itself aside; one that cannot be read for any other reason (an I/O
+// error, no permission) stays in place and is never saved over in that run.
+// Main thread only, like the rest of the engine.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/FileAccess.h"
 
 namespace engine {
 
@@ -26,8 +33,18 @@ public:
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     // Replaces the values in memory with the file's (unsaved changes are
-    // dropped). A missing file is an empty store.
+    // dropped). A missing file is an empty store. Leftover temporary files
+    // of interrupted saves are removed. When entries had to be dropped, the
+    // file is rewritten without them at once, after a copy of it was kept.
     void Load();
+
+    // The calls Load reads the file through (the system's by default); the
+    // access must outlive the store.
+    void SetFileAccess(FileAccess* access) { access_ = access ? access : &FileAccess::System(); }
+
+    // Beyond these a file is not read: no store the game writes comes near.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t kMaxKeys = 100000;
 
     // Typed like Unity's PlayerPrefs: a key holding another type answers with
     // the default.
@@ -60,6 +77,10 @@ private:
     void Put(std::string_view key, nlohmann::json entry);
     const nlohmann::json* Find(std::string_view key) const;
     void MoveAside(const std::string& why);
+    std::filesystem::path DamagedName(const std::string& stamp, int n) const;
+    void KeepGoodEntries(const std::string& text, nlohmann::json good,
+                         const std::vector<std::pair<std::string, std::string>>& dropped);
+    void RemoveStaleTemporaryFiles() const;
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
@@ -69,6 +90,7 @@ private:
     // Set when a file we could not read is still in place: writing would
     // destroy it.
     bool saveBlocked_ = false;
+    FileAccess* access_ = &FileAccess::System();
 };
 
 // The static view the game uses, forwarding to the store the engine bound.

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -390,6 +394,48 @@ TEST(ExecutableTest, ChooseNeedsANameAndAnIndexAndWarnsAboutWhatItCannotChoose) 
     EXPECT_NE(run.err.find("Warning: input line 3: \"3D Sound\" is not a dropdown"), std::string::npos) << run.err;
     EXPECT_EQ(Prefs(dir.path())["Settings"]["string"],
               R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":0,"sound3D":true})");
+}
+
+TEST(ExecutableTest, OneNumberTooLargeToReadCostsOnlyItsOwnEntry) {
+    engine::testing::TempDir dir;
+    const std::string progress =
+        R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})";
+    const std::string settings = R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":0,"sound3D":true})";
+    std::ofstream(dir.path() / "prefs.json") << nlohmann::json{{"SaveData", {{"string", progress}}},
+                                                               {"Settings", {{"string", settings}}}}
+                                                    .dump()
+                                                    .insert(1, R"("Overflow": {"float": 1e400}, )");
+    const GameRun run = RunGame(kEnglish, "--headless --seconds 1 --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "Warning:"), 1) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "Warning: PlayerPrefs: dropped the entry \"Overflow\""), 1) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "Error:"), 0) << run.err;
+    const auto prefs = Prefs(dir.path());
+    EXPECT_EQ(prefs["SaveData"]["string"], progress);
+    EXPECT_FALSE(prefs.contains("Overflow"));
+}
+
+TEST(ExecutableTest, InputThatIsNotARegularFileIsRefusedAtOnce) {
+    engine::testing::TempDir dir;
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = dir.path() / "huge.txt";
+    std::ofstream(huge) << "1 quit\n";
+    std::filesystem::resize_file(huge, 16 * 1024 * 1024 + 1);  // sparse: costs no disk
+    const std::vector<std::pair<std::string, std::string>> inputs = {
+        {dir.path().string(), "is a directory, not a regular file"},
+        {fifo.string(), "is a FIFO, not a regular file"},
+        {"/dev/zero", "is a character device, not a regular file"},
+        {huge.string(), "is larger than 16 MiB"},
+        {(dir.path() / "missing").string(), "does not exist"},
+    };
+    for (const auto& [input, why] : inputs) {
+        SCOPED_TRACE(input);
+        const GameRun run =
+            RunGame(kEnglish, "--headless --seconds 1 --input " + input + " --data-dir " + dir.path().string());
+        EXPECT_EQ(run.code, 2) << run.err;
+        EXPECT_EQ(run.err, "gloamwick: cannot read the input file " + input + ": it " + why + "\n");
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "engine/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
 
 #include <algorithm>
 #include <bit>
@@ -21,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Debug.h"
+#include "support/FailingFileAccess.h"
 
 namespace {
 
@@ -29,6 +34,7 @@ using engine::Debug;
 using engine::LogType;
 using engine::PlayerPrefs;
 using engine::PreferenceStore;
+using engine::testing::FailingFileAccess;
 using nlohmann::json;
 
 std::string ReadBytes(const fs::path& path) {
@@ -411,6 +417,7 @@ TEST_F(PreferenceStoreTest, SaveFailureIsLoggedNotThrown) {
 struct DamagedCase {
     const char* name;
     std::string bytes;
+    const char* why = "it is not valid JSON";  // found in the error line
 };
 
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
@@ -436,6 +443,7 @@ TEST_P(PreferenceStoreDamagedFile, IsMovedAsideIntactAndTheStoreStartsEmpty) {
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_NE(errors_[0].find(PrefsFile().string()), std::string::npos) << errors_[0];
     EXPECT_NE(errors_[0].find(copy.string()), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find(GetParam().why), std::string::npos) << errors_[0];
 
     // Carrying on must not cost the damaged copy.
     store.SetInt("fresh", 1);
@@ -447,27 +455,108 @@ TEST_P(PreferenceStoreDamagedFile, IsMovedAsideIntactAndTheStoreStartsEmpty) {
     EXPECT_EQ(DamagedCopies(dir_), copies);
 }
 
+// {"k0": entry, "k1": entry, ...}
+std::string ManyEntries(std::size_t count, const std::string& entry) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < count; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + entry;
+    return text + "}";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     PreferenceStore, PreferenceStoreDamagedFile,
     ::testing::Values(DamagedCase{"Truncated", "{\"a\": {\"float\": 0.5}"}, DamagedCase{"Empty", ""},
                       DamagedCase{"Garbage", std::string("\x00\xFF\x13 prefs", 9)},
                       DamagedCase{"Comment", "// settings\n{\"a\": {\"int\": 1}}"},
                       DamagedCase{"InvalidUtf8", "{\"a\": {\"string\": \"caf\xC3\"}}"},
-                      DamagedCase{"ArrayAtTop", "[{\"a\": {\"int\": 1}}]"}, DamagedCase{"StringAtTop", "\"a\""},
-                      DamagedCase{"BareValue", "{\"a\": 5}"}, DamagedCase{"UnknownType", "{\"a\": {\"bool\": true}}"},
-                      DamagedCase{"EmptyEntry", "{\"a\": {}}"},
-                      DamagedCase{"TwoTypes", "{\"a\": {\"int\": 1, \"float\": 1.0}}"},
-                      DamagedCase{"IntHoldingText", "{\"a\": {\"int\": \"7\"}}"},
-                      DamagedCase{"IntHoldingFraction", "{\"a\": {\"int\": 1.5}}"},
-                      DamagedCase{"FloatHoldingText", "{\"a\": {\"float\": \"0.5\"}}"},
-                      DamagedCase{"StringHoldingNumber", "{\"a\": {\"string\": 5}}"},
-                      DamagedCase{"IntAboveRange", "{\"a\": {\"int\": 2147483648}}"},
-                      DamagedCase{"IntBelowRange", "{\"a\": {\"int\": -2147483649}}"},
-                      DamagedCase{"IntFarAboveRange", "{\"a\": {\"int\": 99999999999999999999999}}"},
-                      DamagedCase{"FloatAboveRange", "{\"a\": {\"float\": 1e39}}"},
-                      DamagedCase{"DuplicateKey", "{\"a\": {\"int\": 1}, \"a\": {\"int\": 2}}"},
-                      DamagedCase{"OneBadAmongGood", "{\"good\": {\"int\": 1}, \"a\": {\"int\": null}}"}),
+                      DamagedCase{"ArrayAtTop", "[{\"a\": {\"int\": 1}}]", "top level is not an object"},
+                      DamagedCase{"StringAtTop", "\"a\"", "top level is not an object"},
+                      DamagedCase{"OverflowingNumberAtTop", "1e400", "top level is not an object"},
+                      DamagedCase{"NestedTooDeeply", "{\"a\": " + std::string(100, '[') + std::string(100, ']') + "}",
+                                  "nested more than 64 deep"},
+                      DamagedCase{"TooManyKeys", ManyEntries(PreferenceStore::kMaxKeys + 1, "{\"int\":1}"),
+                                  "more than 100000 keys"},
+                      // Each such number costs one more reading of the text.
+                      DamagedCase{"TooManyNumbersTooLarge", ManyEntries(17, "{\"float\":1e400}"),
+                                  "more than 16 numbers too large to read"},
+                      DamagedCase{"TooLarge",
+                                  "{\"a\": {\"string\": \"" + std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}}",
+                                  "larger than 4 MiB"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+// A file that parses keeps every entry the store understands.
+struct MixedCase {
+    const char* name;
+    std::string bytes;
+    json kept;
+    std::vector<std::string> dropped;
+};
+
+void PrintTo(const MixedCase& c, std::ostream* os) { *os << c.name; }
+
+class PreferenceStoreMixedFile : public PreferenceStoreTest, public ::testing::WithParamInterface<MixedCase> {
+protected:
+    std::vector<std::string> warnings_;
+    int warningToken_ = Debug::Subscribe([this](const std::string& message, const std::string&, LogType type) {
+        if (type == LogType::Warning) warnings_.push_back(message);
+    });
+    ~PreferenceStoreMixedFile() override { Debug::Unsubscribe(warningToken_); }
+};
+
+TEST_P(PreferenceStoreMixedFile, KeepsTheGoodEntriesAndACopyOfTheFileAsItWas) {
+    const MixedCase& c = GetParam();
+    WriteBytes(PrefsFile(), c.bytes);
+
+    PreferenceStore store(dir_);
+    store.Load();
+    EXPECT_EQ(store.Raw(), c.kept);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+
+    const std::vector<std::string> copies = DamagedCopies(dir_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(dir_ / copies[0]), c.bytes);
+    ASSERT_EQ(warnings_.size(), c.dropped.size());
+    for (std::size_t i = 0; i < c.dropped.size(); ++i) {
+        EXPECT_NE(warnings_[i].find("\"" + c.dropped[i] + "\""), std::string::npos) << warnings_[i];
+        EXPECT_NE(warnings_[i].find((dir_ / copies[0]).string()), std::string::npos) << warnings_[i];
+    }
+    // Rewritten without the dropped entries at once, so the next start has
+    // nothing to warn about and copies nothing again.
+    EXPECT_EQ(ReadFileJson(), c.kept);
+    warnings_.clear();
+    PreferenceStore next(dir_);
+    next.Load();
+    EXPECT_EQ(next.Raw(), c.kept);
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(DamagedCopies(dir_), copies);
+}
+
+const json kGood = {{"SaveData", {{"string", "{\"SavedLevelNormal\":3}"}}}, {"volume", {{"float", 0.5}}}};
+const std::string kGoodText = R"("SaveData": {"string": "{\"SavedLevelNormal\":3}"}, "volume": {"float": 0.5})";
+
+MixedCase Mixed(const char* name, const std::string& badKey, const std::string& badValue) {
+    return {name, "{" + kGoodText + ", \"" + badKey + "\": " + badValue + "}", kGood, {badKey}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceStore, PreferenceStoreMixedFile,
+    ::testing::Values(
+        Mixed("OverflowingFloat", "v", "{\"float\": 1e400}"), Mixed("OverflowingBareNumber", "v", "-1e400"),
+        Mixed("OverflowingInteger", "v", "{\"int\": 1" + std::string(400, '0') + "}"),
+        Mixed("FractionalLegacyLevel", "SavedLevel", "{\"int\": 3.7}"), Mixed("UntypedSettings", "Settings", "\"x\""),
+        Mixed("BareValue", "a", "5"), Mixed("UnknownType", "a", "{\"bool\": true}"), Mixed("EmptyEntry", "a", "{}"),
+        Mixed("TwoTypes", "a", "{\"int\": 1, \"float\": 1.0}"), Mixed("IntHoldingText", "a", "{\"int\": \"7\"}"),
+        Mixed("FloatHoldingText", "a", "{\"float\": \"0.5\"}"), Mixed("StringHoldingNumber", "a", "{\"string\": 5}"),
+        Mixed("IntAboveRange", "a", "{\"int\": 2147483648}"), Mixed("IntBelowRange", "a", "{\"int\": -2147483649}"),
+        Mixed("IntFarAboveRange", "a", "{\"int\": 99999999999999999999999}"),
+        Mixed("FloatAboveRange", "a", "{\"float\": 1e39}"), Mixed("NullValue", "a", "{\"int\": null}"),
+        Mixed("DeepButWithinLimits", "a", std::string(20, '[') + std::string(20, ']')),
+        Mixed("RepeatedKeyInsideEntry", "a", "{\"int\": 1, \"int\": 2}"),
+        MixedCase{"RepeatedKey", "{" + kGoodText + ", \"a\": {\"int\": 1}, \"a\": {\"int\": 2}}", kGood, {"a"}},
+        MixedCase{"SeveralBad",
+                  "{\"a\": {\"float\": 1e400}, " + kGoodText + ", \"b\": {\"int\": 1.5}, \"c\": {\"float\": -2e308}}",
+                  kGood,
+                  {"a", "b", "c"}}),
+    [](const ::testing::TestParamInfo<MixedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, DamagedCopiesNeverReplaceEarlierOnes) {
     // Copies already named for the next few seconds, so the new copy has to
@@ -493,24 +582,131 @@ TEST_F(PreferenceStoreTest, DamagedCopiesNeverReplaceEarlierOnes) {
     EXPECT_EQ(errors_.size(), 2u);
 }
 
-TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAsideToo) {
-    // A directory in place of the file: open works, read fails.
-    fs::create_directory(PrefsFile());
-    WriteBytes(PrefsFile() / "inside", "kept");
+// Only regular files are read: anything else in the store's place is moved
+// aside untouched (the copy is the same kind of thing) and the store starts
+// afresh, without waiting or reading without end.
+struct NotAFileCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::function<bool(const fs::path&)> isTheOriginal;
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
+
+class PreferenceStoreNotAFile : public PreferenceStoreTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(PreferenceStoreNotAFile, IsMovedAsideWithoutBeingRead) {
+    GetParam().make(PrefsFile());
     PreferenceStore store(dir_);
     store.Load();
     EXPECT_EQ(store.Raw(), json::object());
     ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("not a regular file"), std::string::npos) << errors_[0];
 
     const std::vector<std::string> copies = DamagedCopies(dir_);
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_NE(errors_[0].find(PrefsFile().string()), std::string::npos) << errors_[0];
     EXPECT_NE(errors_[0].find((dir_ / copies[0]).string()), std::string::npos) << errors_[0];
-    EXPECT_EQ(ReadBytes(dir_ / copies[0] / "inside"), "kept");
+    EXPECT_TRUE(GetParam().isTheOriginal(dir_ / copies[0]));
 
     store.SetInt("fresh", 1);
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(ReadFileJson(), (json{{"fresh", {{"int", 1}}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceStore, PreferenceStoreNotAFile,
+    ::testing::Values(
+        NotAFileCase{"Directory",
+                     [](const fs::path& p) {
+                         fs::create_directory(p);
+                         WriteBytes(p / "inside", "kept");
+                     },
+                     [](const fs::path& p) { return ReadBytes(p / "inside") == "kept"; }},
+        NotAFileCase{"Fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                     [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+        NotAFileCase{"LinkToDevZero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+                     [](const fs::path& p) { return fs::read_symlink(p) == "/dev/zero"; }}),
+    [](const ::testing::TestParamInfo<NotAFileCase>& info) { return std::string(info.param.name); });
+
+struct ReadFailureCase {
+    const char* name;
+    FailingFileAccess::Call call;
+    int error;
+};
+
+void PrintTo(const ReadFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class PreferenceStoreReadFailure : public PreferenceStoreTest,
+                                   public ::testing::WithParamInterface<ReadFailureCase> {};
+
+const std::string kProgress = "{\"SaveData\": {\"string\": \"{\\\"SavedLevelNormal\\\":3}\"}}";
+
+TEST_P(PreferenceStoreReadFailure, LeavesTheFileInPlaceAndRefusesToSaveOverIt) {
+    WriteBytes(PrefsFile(), kProgress);
+    FailingFileAccess access(GetParam().call, GetParam().error, 1000);
+    {
+        PreferenceStore store(dir_);
+        store.SetFileAccess(&access);
+        store.Load();
+        EXPECT_GT(access.calls, 0);
+        EXPECT_EQ(store.Raw(), json::object());
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find(std::error_code(GetParam().error, std::system_category()).message()),
+                  std::string::npos)
+            << errors_[0];
+
+        // What the game does next at start: store defaults and save.
+        store.SetString("SaveData", "{\"SavedLevelNormal\":1}");
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(errors_.size(), 2u);
+    }
+    EXPECT_EQ(Listing(dir_), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(ReadBytes(PrefsFile()), kProgress);
+
+    PreferenceStore nextStart(dir_);
+    nextStart.Load();
+    EXPECT_EQ(nextStart.GetString("SaveData"), "{\"SavedLevelNormal\":3}");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceStore, PreferenceStoreReadFailure,
+    ::testing::Values(ReadFailureCase{"OpenTooManyFiles", FailingFileAccess::Call::Open, EMFILE},
+                      ReadFailureCase{"OpenTooManyFilesInSystem", FailingFileAccess::Call::Open, ENFILE},
+                      ReadFailureCase{"OpenIoError", FailingFileAccess::Call::Open, EIO},
+                      ReadFailureCase{"OpenNoMemory", FailingFileAccess::Call::Open, ENOMEM},
+                      ReadFailureCase{"OpenNoPermission", FailingFileAccess::Call::Open, EACCES},
+                      ReadFailureCase{"StatIoError", FailingFileAccess::Call::Fstat, EIO},
+                      ReadFailureCase{"ReadIoError", FailingFileAccess::Call::Read, EIO}),
+    [](const ::testing::TestParamInfo<ReadFailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, InterruptedCallsAreRetried) {
+    for (const FailingFileAccess::Call call : {FailingFileAccess::Call::Open, FailingFileAccess::Call::Read}) {
+        WriteBytes(PrefsFile(), kProgress);
+        FailingFileAccess access(call, EINTR, 3);
+        PreferenceStore store(dir_);
+        store.SetFileAccess(&access);
+        store.Load();
+        EXPECT_EQ(store.GetString("SaveData"), "{\"SavedLevelNormal\":3}");
+        EXPECT_GE(access.calls, 4);
+    }
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(PreferenceStoreTest, LoadRemovesTemporaryFilesLeftByInterruptedSaves) {
+    WriteBytes(PrefsFile(), kProgress);
+    WriteBytes(dir_ / "prefs.json.tmp-a1B2c3", "{\"half\": ");
+    WriteBytes(dir_ / "prefs.json.tmp-Zz9999", kProgress);
+    // Not names Save makes: left alone.
+    WriteBytes(dir_ / "prefs.json.tmp-short", "x");
+    WriteBytes(dir_ / "other.json.tmp-a1B2c3", "x");
+    fs::create_directory(dir_ / "prefs.json.tmp-dir123");
+
+    PreferenceStore store(dir_);
+    store.Load();
+    EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"other.json.tmp-a1B2c3", "prefs.json", "prefs.json.tmp-dir123",
+                                                       "prefs.json.tmp-short"}));
+    EXPECT_EQ(store.GetString("SaveData"), "{\"SavedLevelNormal\":3}");
+    EXPECT_TRUE(errors_.empty());
 }
 
 // A folder whose path is so long that prefs.json and Save's temporary file fit

@@ -5,12 +5,16 @@
 
 #include "Core/Managers/SettingsManager.h"
 #include "engine/Debug.h"
+#include "engine/JsonReader.h"
 #include "engine/PlayerPrefs.h"
 
 namespace {
 constexpr const char* kSaveDataKey = "SaveData";
 constexpr const char* kLegacyKey = "SavedLevel";
 constexpr const char* kNoSaveData = "No se encontraron datos guardados. Se han establecido valores predeterminados.";
+// The game has three levels.
+constexpr std::int64_t kLowestLevel = 1;
+constexpr std::int64_t kHighestLevel = 3;
 }  // namespace
 
 std::string SaveDataManager::SaveData::ToJson() const {
@@ -23,20 +27,44 @@ std::string SaveDataManager::SaveData::ToJson() const {
     return j.dump();
 }
 
-SaveDataManager::SaveData SaveDataManager::SaveData::FromJson(const std::string& jsonString) {
-    const auto j = nlohmann::json::parse(jsonString);
+SaveDataManager::SaveData SaveDataManager::SaveData::FromJson(const std::string& jsonString,
+                                                              std::vector<std::string>* fellBack) {
+    const engine::JsonRead read = engine::ReadJson(jsonString);
+    if (!read.ok()) throw std::runtime_error("the stored progress could not be read: " + read.error);
+    const nlohmann::json& j = read.value;
     if (!j.is_object()) throw std::runtime_error("the stored progress is not a JSON object");
-    // A record from another version may lack fields: those keep their defaults.
+    // A record from another version may lack fields: those keep their
+    // defaults. A field of the wrong type or out of range does too, rather
+    // than costing the rest of the record.
+    std::vector<std::string> bad;
+    const auto level = [&](const char* name, std::int32_t fallback) {
+        const auto it = j.find(name);
+        if (it == j.end()) return fallback;
+        const auto value = engine::JsonInteger(*it);
+        if (value && *value >= kLowestLevel && *value <= kHighestLevel) return static_cast<std::int32_t>(*value);
+        bad.emplace_back(name);
+        return fallback;
+    };
     SaveData d;
-    d.SavedLevelNormal = j.value("SavedLevelNormal", d.SavedLevelNormal);
-    d.SavedLevelHard = j.value("SavedLevelHard", d.SavedLevelHard);
-    if (j.contains("easterEggs")) {
-        const auto& e = j.at("easterEggs");
-        if (!e.is_object()) throw std::runtime_error("easterEggs is not an object");
-        d.easterEggs.Grumbo = e.value("Grumbo", false);
-        d.easterEggs.Quibbet = e.value("Quibbet", false);
-        d.easterEggs.Drossa = e.value("Drossa", false);
+    d.SavedLevelNormal = level("SavedLevelNormal", d.SavedLevelNormal);
+    d.SavedLevelHard = level("SavedLevelHard", d.SavedLevelHard);
+    if (const auto e = j.find("easterEggs"); e != j.end()) {
+        if (!e->is_object()) {
+            bad.emplace_back("easterEggs");
+        } else {
+            const auto flag = [&](const char* name) {
+                const auto it = e->find(name);
+                if (it == e->end()) return false;
+                if (it->is_boolean()) return it->get<bool>();
+                bad.push_back(std::string("easterEggs.") + name);
+                return false;
+            };
+            d.easterEggs.Grumbo = flag("Grumbo");
+            d.easterEggs.Quibbet = flag("Quibbet");
+            d.easterEggs.Drossa = flag("Drossa");
+        }
     }
+    if (fellBack) *fellBack = std::move(bad);
     return d;
 }
 
@@ -57,7 +85,11 @@ void SaveDataManager::SetUp() {
     bool useDefaults = text.empty();
     if (!useDefaults) {
         try {
-            saveData = SaveData::FromJson(text);
+            std::vector<std::string> fellBack;
+            saveData = SaveData::FromJson(text, &fellBack);
+            // The fields that fell back get the record's own warning; the rest
+            // of the progress is kept.
+            if (!fellBack.empty()) engine::Debug::LogWarning(kNoSaveData);
             std::string line = "Datos cargados";
             if (DevDetail()) line += "\n" + text;
             engine::Debug::Log(line);
@@ -75,7 +107,12 @@ void SaveDataManager::SetUp() {
 
     if (engine::PlayerPrefs::HasKey(kLegacyKey)) {
         engine::Debug::Log("Se ha detectado un guardado con formato antiguo, este se ha convertido al nuevo formato.");
-        saveData.SavedLevelNormal = engine::PlayerPrefs::GetInt(kLegacyKey, saveData.SavedLevelNormal);
+        const int legacy = engine::PlayerPrefs::GetInt(kLegacyKey, saveData.SavedLevelNormal);
+        if (legacy >= kLowestLevel && legacy <= kHighestLevel) {
+            saveData.SavedLevelNormal = legacy;
+        } else {
+            engine::Debug::LogWarning(kNoSaveData);
+        }
         engine::PlayerPrefs::DeleteKey(kLegacyKey);
         Save();
     } else if (useDefaults) {

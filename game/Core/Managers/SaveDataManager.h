@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Core/Managers/BaseManager.h"
 #include "engine/Object.h"
@@ -21,8 +22,10 @@ public:
         EasterEggs easterEggs;
 
         std::string ToJson() const;
-        // Throws when the text is not a progress record.
-        static SaveData FromJson(const std::string& jsonString);
+        // Throws when the text is not a progress record. A field that is not
+        // of its type and range keeps its default and is named in
+        // `fellBack`.
+        static SaveData FromJson(const std::string& jsonString, std::vector<std::string>* fellBack = nullptr);
     };
 
     static engine::Ref<SaveDataManager> Instance() { return instance_; }

@@ -1,9 +1,13 @@
 #include "Core/Managers/SettingsManager.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/JsonReader.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/QualitySettings.h"
@@ -14,6 +18,9 @@ namespace {
 constexpr const char* kSettingsKey = "Settings";
 constexpr int kLowestGraphics = static_cast<int>(SettingsManager::Settings::SettingsAndroid::Graphics::High);
 constexpr int kHighestGraphics = static_cast<int>(SettingsManager::Settings::SettingsAndroid::Graphics::Low);
+constexpr int kLowestLanguage = static_cast<int>(SettingsManager::Settings::Language::Device);
+constexpr int kHighestLanguage = static_cast<int>(SettingsManager::Settings::Language::Spanish);
+constexpr const char* kNoSettings = "No hay configuracion guardada, aplicando valores por defecto";
 
 #ifdef GLOAMWICK_DEV_BUILD
 constexpr bool kDevBuild = true;
@@ -32,20 +39,49 @@ std::string SettingsManager::Settings::ToJson() const {
     return j.dump();
 }
 
-SettingsManager::Settings SettingsManager::Settings::FromJson(const std::string& text) {
-    const auto j = nlohmann::json::parse(text);
+SettingsManager::Settings SettingsManager::Settings::FromJson(const std::string& text,
+                                                            std::vector<std::string>* fellBack) {
+    const engine::JsonRead read = engine::ReadJson(text);
+    if (!read.ok()) throw std::runtime_error("the stored settings could not be read: " + read.error);
+    const nlohmann::json& j = read.value;
     if (!j.is_object()) throw std::runtime_error("the stored settings are not a JSON object");
-    // Fields that are missing keep their defaults, as an older record may lack them.
+    // Fields that are missing keep their defaults, as an older record may
+    // lack them; so does a field of the wrong type, without costing the rest.
+    std::vector<std::string> bad;
+    const auto flag = [&](const nlohmann::json& object, const char* name, const char* path, bool fallback) {
+        const auto it = object.find(name);
+        if (it == object.end()) return fallback;
+        if (it->is_boolean()) return it->get<bool>();
+        bad.emplace_back(path);
+        return fallback;
+    };
+    const auto enumeration = [&](const nlohmann::json& object, const char* name, const char* path, int fallback,
+                                 int lowest, int highest) {
+        const auto it = object.find(name);
+        if (it == object.end()) return fallback;
+        const auto value = engine::JsonInteger(*it);
+        if (!value) {
+            bad.emplace_back(path);
+            return fallback;
+        }
+        if (*value < lowest || *value > highest) bad.emplace_back(path);
+        return static_cast<int>(std::clamp<std::int64_t>(*value, lowest, highest));
+    };
     Settings s;
-    if (j.contains("settingsAndroid")) {
-        const auto& a = j.at("settingsAndroid");
-        if (!a.is_object()) throw std::runtime_error("settingsAndroid is not an object");
-        s.settingsAndroid.graphics = static_cast<SettingsAndroid::Graphics>(
-            a.value("graphics", static_cast<std::int32_t>(s.settingsAndroid.graphics)));
-        s.settingsAndroid.highFps = a.value("highFps", s.settingsAndroid.highFps);
+    if (const auto a = j.find("settingsAndroid"); a != j.end()) {
+        if (!a->is_object()) {
+            bad.emplace_back("settingsAndroid");
+        } else {
+            s.settingsAndroid.graphics = static_cast<SettingsAndroid::Graphics>(
+                enumeration(*a, "graphics", "settingsAndroid.graphics",
+                            static_cast<int>(s.settingsAndroid.graphics), kLowestGraphics, kHighestGraphics));
+            s.settingsAndroid.highFps = flag(*a, "highFps", "settingsAndroid.highFps", s.settingsAndroid.highFps);
+        }
     }
-    s.language = static_cast<Language>(j.value("language", static_cast<std::int32_t>(s.language)));
-    s.sound3D = j.value("sound3D", s.sound3D);
+    s.language = static_cast<Language>(
+        enumeration(j, "language", "language", static_cast<int>(s.language), kLowestLanguage, kHighestLanguage));
+    s.sound3D = flag(j, "sound3D", "sound3D", s.sound3D);
+    if (fellBack) *fellBack = std::move(bad);
     return s;
 }
 
@@ -88,22 +124,21 @@ void SettingsManager::SetUp() {
 void SettingsManager::Load() {
     const std::string text = engine::PlayerPrefs::GetString(kSettingsKey, "");
     if (text.empty()) {
-        engine::Debug::LogWarning("No hay configuracion guardada, aplicando valores por defecto");
+        engine::Debug::LogWarning(kNoSettings);
         settings_.emplace();
         return;
     }
+    std::vector<std::string> fellBack;
     try {
-        settings_ = Settings::FromJson(text);
+        settings_ = Settings::FromJson(text, &fellBack);
     } catch (const std::exception&) {
         // A damaged text is treated like none; it stays in the store until the
         // apply below replaces it with a readable record.
-        engine::Debug::LogWarning("No hay configuracion guardada, aplicando valores por defecto");
+        engine::Debug::LogWarning(kNoSettings);
         settings_.emplace();
         return;
     }
-    const int graphics = static_cast<int>(settings_->settingsAndroid.graphics);
-    if (graphics < kLowestGraphics || graphics > kHighestGraphics)
-        settings_->settingsAndroid.graphics = Settings::SettingsAndroid::Graphics::Medium;
+    if (!fellBack.empty()) engine::Debug::LogWarning(kNoSettings);
     std::string line = "Configuracion cargada";
     if (isDevVersion()) line += "\n" + text;
     engine::Debug::Log(line);
@@ -143,7 +178,8 @@ std::string SettingsManager::GetLanguageCode() {
 }
 
 void SettingsManager::SetLanguage(Settings::Language language) {
-    mutableSettings().language = language;
+    mutableSettings().language = static_cast<Settings::Language>(
+        std::clamp(static_cast<int>(language), kLowestLanguage, kHighestLanguage));
     Apply();
 }
 
@@ -162,7 +198,8 @@ void SettingsManager::SetSound3D(bool value) {
 int SettingsManager::GetGraphics() const { return static_cast<int>(settings().settingsAndroid.graphics); }
 
 void SettingsManager::SetGraphics(int value) {
-    mutableSettings().settingsAndroid.graphics = static_cast<Settings::SettingsAndroid::Graphics>(value);
+    mutableSettings().settingsAndroid.graphics =
+        static_cast<Settings::SettingsAndroid::Graphics>(std::clamp(value, kLowestGraphics, kHighestGraphics));
     Apply();
 }
 

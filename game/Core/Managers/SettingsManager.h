@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Core/Managers/BaseManager.h"
 #include "engine/Object.h"
@@ -25,8 +26,10 @@ public:
 
         // Compact JSON, fields in declaration order, enumerations as integers.
         std::string ToJson() const;
-        // Throws when the text is not a settings record.
-        static Settings FromJson(const std::string& text);
+        // Throws when the text is not a settings record. The language and
+        // graphics are clamped to their enumerations; a field of the wrong
+        // type keeps its default. Either is named in `fellBack`.
+        static Settings FromJson(const std::string& text, std::vector<std::string>* fellBack = nullptr);
     };
 
     static engine::Ref<SettingsManager> Instance() { return instance_; }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/Debug.h"
+#include "engine/JsonReader.h"
 #include "engine/Localization.h"
 #include "engine/UI/Sprite.h"
 
@@ -64,15 +66,36 @@ std::string Achievement::ToJsonArray(const std::vector<std::shared_ptr<Achieveme
 
 std::optional<std::vector<Achievement>> Achievement::FromJsonArray(const std::optional<std::string>& jsonArray) {
     if (!jsonArray || jsonArray->empty() || *jsonArray == "[]") return std::nullopt;
-    const auto parsed = nlohmann::json::parse(*jsonArray);
-    if (!parsed.is_array()) throw std::runtime_error("the stored achievements are not a JSON array");
+    const engine::JsonRead read = engine::ReadJson(*jsonArray);
+    if (!read.ok()) throw std::runtime_error("the stored achievements could not be read: " + read.error);
+    if (!read.value.is_array()) throw std::runtime_error("the stored achievements are not a JSON array");
     std::vector<Achievement> carriers;
-    for (const auto& entry : parsed) {
-        if (!entry.is_object()) throw std::runtime_error("a stored achievement is not an object");
+    std::size_t index = 0;
+    for (const auto& entry : read.value) {
+        ++index;
+        // One entry that cannot be read costs that entry only: dropping the
+        // list would write every achievement back as locked.
+        const auto field = [&entry](const char* name) -> const nlohmann::json* {
+            if (!entry.is_object()) return nullptr;
+            const auto it = entry.find(name);
+            return it == entry.end() ? nullptr : &*it;
+        };
+        const nlohmann::json* id = field("id");
+        const nlohmann::json* status = field("status");
+        const bool usableId = id && id->is_string() && !id->get_ref<const std::string&>().empty();
+        const std::optional<std::int64_t> value = status ? engine::JsonInteger(*status) : std::nullopt;
+        if (!usableId || !value || *value < static_cast<std::int64_t>(Status::Locked) ||
+            *value > static_cast<std::int64_t>(Status::Completed)) {
+            std::string line = "Logro guardado ignorado ";
+            line += usableId ? "[" + id->get_ref<const std::string&>() + "]" : "numero " + std::to_string(index);
+            line += ": le falta un id o un estado valido";
+            engine::Debug::LogWarning(line);
+            continue;
+        }
         // Bare carriers: only compared with the catalogue, never shown.
         Achievement a;
-        a.id = entry.at("id").get<std::string>();
-        a.status = static_cast<Status>(entry.at("status").get<std::int32_t>());
+        a.id = id->get<std::string>();
+        a.status = static_cast<Status>(*value);
         carriers.push_back(std::move(a));
     }
     return carriers;

@@ -58,8 +58,9 @@ public:
     std::string ToString() const;
 
     static std::string ToJsonArray(const std::vector<std::shared_ptr<Achievement>>& achievements);
-    // None for a missing, empty or "[]" text; throws when the text is not an
-    // array of {id, status} objects.
+    // None for a missing, empty or "[]" text; throws when the text is not a
+    // JSON array. An entry without a usable id or status is skipped with a
+    // warning.
     static std::optional<std::vector<Achievement>> FromJsonArray(const std::optional<std::string>& jsonArray);
 
     // Reads an achievement asset (its fields by name); throws on a malformed one.

@@ -274,6 +274,30 @@ TEST_F(GPGSManagerTest, DamagedStoredListIsIgnoredWithAWarning) {
     EXPECT_EQ(Get(AchievementsIDs::AUCH)->status, Status::Locked);
 }
 
+TEST_F(GPGSManagerTest, UnreadableStoredEntriesCostOnlyThemselves) {
+    // Entries the list cannot use, each between or beside good ones.
+    PlayerPrefs::SetString("Achievements", R"([{"id":"AUCH!","status":3},{"id":"This Begins"},)"
+                                           R"({"status":3},{"id":"Claustrophobia","status":1e400},)"
+                                           R"({"id":"Special Cake","status":3.0},{"id":"Golden Voice","status":9},)"
+                                           R"(7,{"id":"","status":3},{"id":"Cupcake Recipe","status":3}])");
+    Boot();
+    EXPECT_TRUE(FindObjectOfType<SingeltonsManager>()->isInitialized());
+    EXPECT_EQ(Get(AchievementsIDs::AUCH)->status, Status::Completed);
+    EXPECT_EQ(Get(AchievementsIDs::CupcakeRecipe)->status, Status::Completed);
+    for (const char* name : {"[This Begins]", "numero 3", "[Claustrophobia]", "[Special Cake]", "[Golden Voice]",
+                             "numero 7", "numero 8"})
+        EXPECT_EQ(t.log().Count(std::string("Logro guardado ignorado ") + name + ": le falta un id o un estado valido",
+                                LogType::Warning),
+                  1)
+            << name;
+
+    // The next store keeps what was read.
+    manager().UnlockAchievement(AchievementsIDs::ThisBegins);
+    EXPECT_EQ(StoredStatus(AchievementsIDs::AUCH), 3);
+    EXPECT_EQ(StoredStatus(AchievementsIDs::CupcakeRecipe), 3);
+    EXPECT_EQ(StoredStatus(AchievementsIDs::ThisBegins), 3);
+}
+
 TEST_F(GPGSManagerTest, StoredEntriesOnlyCountWhenCompletedAndKnown) {
     PlayerPrefs::SetString("Achievements",
                            R"([{"id":"ghost","status":3},{"id":"AUCH!","status":3},{"id":"This Begins","status":0}])");

@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Core/Managers/SaveDataManager.h"
 #include "Core/Managers/SingeltonsManager.h"
 #include "Scenes/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
+#include "support/FailingFileAccess.h"
 #include "support/TestEngine.h"
 
 using namespace engine;
+using engine::testing::FailingFileAccess;
 using engine::testing::TestEngine;
 
 namespace {
@@ -127,6 +136,79 @@ TEST_F(SaveDataManagerTest, RepeatedInitializeReloadsFromTheStore) {
     EXPECT_EQ(PlayerPrefs::GetString("SaveData"), kDefaults);
 }
 
+struct StoredProgressCase {
+    const char* name;
+    std::string stored;
+    const char* loaded;  // the record in memory after the start
+    int warnings;
+};
+
+class StoredProgressTest : public SaveDataManagerTest, public ::testing::WithParamInterface<StoredProgressCase> {};
+
+TEST_P(StoredProgressTest, EachFieldOutsideItsTypeOrRangeFallsBackAlone) {
+    const StoredProgressCase& c = GetParam();
+    PlayerPrefs::SetString("SaveData", c.stored);
+    Boot();
+    EXPECT_EQ(manager().saveData.ToJson(), c.loaded);
+    EXPECT_EQ(t.log().Count(kNoData, LogType::Warning), c.warnings);
+    EXPECT_EQ(t.log().Count("Datos cargados", LogType::Log), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("SaveData"), c.stored) << "a loaded record is not written back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, StoredProgressTest,
+    ::testing::Values(
+        StoredProgressCase{"AllGood", R"({"SavedLevelNormal":3,"SavedLevelHard":2,"easterEggs":{"Grumbo":true}})",
+                           R"({"SavedLevelNormal":3,"SavedLevelHard":2,"easterEggs":{"Grumbo":true,"Quibbet":false,"Drossa":false}})", 0},
+        StoredProgressCase{"FractionalLevel", R"({"SavedLevelNormal":3.7,"SavedLevelHard":2,"easterEggs":{"Grumbo":true}})",
+                           R"({"SavedLevelNormal":1,"SavedLevelHard":2,"easterEggs":{"Grumbo":true,"Quibbet":false,"Drossa":false}})", 1},
+        StoredProgressCase{"HugeLevel", R"({"SavedLevelNormal":1e300,"SavedLevelHard":3})",
+                           R"({"SavedLevelNormal":1,"SavedLevelHard":3,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})", 1},
+        StoredProgressCase{"LevelTooLargeToRead", R"({"SavedLevelNormal":2,"SavedLevelHard":-1e400})",
+                           R"({"SavedLevelNormal":2,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})", 1},
+        StoredProgressCase{"LevelsOutOfRange", R"({"SavedLevelNormal":4,"SavedLevelHard":0,"easterEggs":{"Drossa":true}})",
+                           R"({"SavedLevelNormal":1,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":true}})", 1},
+        StoredProgressCase{"LevelBeyond64Bits", R"({"SavedLevelNormal":18446744073709551615,"SavedLevelHard":2})",
+                           R"({"SavedLevelNormal":1,"SavedLevelHard":2,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})", 1},
+        StoredProgressCase{"LevelAsText", R"({"SavedLevelNormal":"3","SavedLevelHard":2})",
+                           R"({"SavedLevelNormal":1,"SavedLevelHard":2,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})", 1},
+        StoredProgressCase{"FlagNotABool", R"({"SavedLevelNormal":3,"easterEggs":{"Grumbo":true,"Quibbet":1}})",
+                           R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":true,"Quibbet":false,"Drossa":false}})", 1},
+        StoredProgressCase{"SecretsNotAnObject", R"({"SavedLevelNormal":3,"easterEggs":true})",
+                           R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveDataManagerTest, OlderLevelKeyOutOfRangeKeepsTheStoredLevel) {
+    PlayerPrefs::SetString("SaveData", Record(2));
+    PlayerPrefs::SetInt("SavedLevel", 7);
+    Boot();
+    EXPECT_EQ(manager().saveData.SavedLevelNormal, 2);
+    EXPECT_EQ(t.log().Count(kNoData, LogType::Warning), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("SavedLevel"));
+    EXPECT_EQ(PlayerPrefs::GetString("SaveData"), Record(2));
+}
+
+TEST_F(SaveDataManagerTest, AStoreThatCannotBeReadIsNeverSavedOver) {
+    const std::string stored = nlohmann::json{{"SaveData", {{"string", Record(3)}}}}.dump();
+    std::ofstream(t.dataDir() / "prefs.json") << stored;
+    for (const auto& [call, error] : {std::pair{FailingFileAccess::Call::Open, EMFILE},
+                                      std::pair{FailingFileAccess::Call::Read, EIO}}) {
+        FailingFileAccess failing(call, error, 1);
+        t.engine().Prefs().SetFileAccess(&failing);
+        t.engine().Prefs().Load();
+        Boot();
+        // The start-up stores its defaults, as with no store at all...
+        EXPECT_EQ(manager().saveData.SavedLevelNormal, 1);
+        EXPECT_EQ(t.log().Count("Datos guardados"), 1);
+        t.Restart();  // ...and the quit saves; neither reaches the disk.
+        t.log().Clear();
+        std::ifstream in(t.dataDir() / "prefs.json");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
+    }
+    Boot();
+    EXPECT_EQ(manager().saveData.SavedLevelNormal, 3);
+}
+
 TEST(SaveDataRecordTest, RoundTripsAndKeepsDefaultsForMissingFields) {
     SaveDataManager::SaveData d;
     d.SavedLevelNormal = 3;
@@ -134,6 +216,11 @@ TEST(SaveDataRecordTest, RoundTripsAndKeepsDefaultsForMissingFields) {
     EXPECT_EQ(SaveDataManager::SaveData::FromJson(d.ToJson()).ToJson(), d.ToJson());
     EXPECT_EQ(SaveDataManager::SaveData::FromJson("{\"SavedLevelNormal\":2}").ToJson(), Record(2));
     EXPECT_THROW(SaveDataManager::SaveData::FromJson("[]"), std::exception);
+    EXPECT_THROW(SaveDataManager::SaveData::FromJson("{\"SavedLevelNormal\":"), std::exception);
+
+    std::vector<std::string> fellBack;
+    SaveDataManager::SaveData::FromJson(R"({"SavedLevelNormal":3.5,"easterEggs":{"Drossa":"yes"}})", &fellBack);
+    EXPECT_EQ(fellBack, (std::vector<std::string>{"SavedLevelNormal", "easterEggs.Drossa"}));
 }
 
 }  // namespace

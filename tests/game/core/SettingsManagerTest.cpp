@@ -79,6 +79,14 @@ TEST_F(SettingsManagerTest, OnlyTheExactCodeEsMeansSpanish) {
     settings().SetLanguageByCode("es");
     EXPECT_EQ(settings().settings().language, SettingsManager::Settings::Language::Spanish);
     EXPECT_EQ(LocalizationSettings::SelectedLocale()->code, "es");
+
+    // Clamped to Device, which follows the selected Spanish locale.
+    settings().SetLanguage(static_cast<SettingsManager::Settings::Language>(-5));
+    EXPECT_EQ(settings().settings().language, SettingsManager::Settings::Language::Spanish);
+    settings().SetLanguage(SettingsManager::Settings::Language::English);
+    settings().SetLanguage(static_cast<SettingsManager::Settings::Language>(9));
+    EXPECT_EQ(settings().settings().language, SettingsManager::Settings::Language::Spanish);
+    EXPECT_NE(Stored().find("\"language\":1"), std::string::npos);
 }
 
 TEST_F(SettingsManagerTest, GraphicsAndFrameRateApplyAtOnceAndAreStored) {
@@ -87,10 +95,11 @@ TEST_F(SettingsManagerTest, GraphicsAndFrameRateApplyAtOnceAndAreStored) {
         int graphics;
         int quality;
     };
-    for (const Case c : {Case{-1, 0}, Case{0, 1}, Case{1, 2}}) {
+    // Values outside the enumeration are clamped to it.
+    for (const Case c : {Case{-1, 0}, Case{0, 1}, Case{1, 2}, Case{7, 2}, Case{-2147483647 - 1, 0}}) {
         settings().SetGraphics(c.graphics);
         EXPECT_EQ(QualitySettings::GetQualityLevel(), c.quality) << c.graphics;
-        EXPECT_NE(Stored().find("\"graphics\":" + std::to_string(c.graphics)), std::string::npos);
+        EXPECT_NE(Stored().find("\"graphics\":" + std::to_string(c.quality - 1)), std::string::npos) << c.graphics;
     }
     settings().SetHighFps(true);
     EXPECT_EQ(Application::targetFrameRate(), 61);
@@ -162,9 +171,10 @@ TEST_F(SettingsManagerTest, LowMemoryUnloadsAssetsAndFlushesUntilTheManagerIsGon
 
 struct StoredCase {
     const char* name;
-    const char* stored;
+    std::string stored;
     int quality;
     const char* after;
+    int warnings = 1;
 };
 
 class StoredSettingsTest : public SettingsManagerTest, public ::testing::WithParamInterface<StoredCase> {};
@@ -176,22 +186,37 @@ TEST_P(StoredSettingsTest, UnreadableOrOddStoredTextNeverStopsStartUp) {
     EXPECT_TRUE(FindObjectOfType<SingeltonsManager>()->isInitialized());
     EXPECT_EQ(QualitySettings::GetQualityLevel(), c.quality);
     EXPECT_EQ(Stored(), c.after);
+    EXPECT_EQ(t.log().Count(kNoSettings, LogType::Warning), c.warnings);
     EXPECT_EQ(t.log().CountType(LogType::Exception), 0);
 }
+
+constexpr const char* kEnglishDefaults =
+    R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":0,"sound3D":true})";
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, StoredSettingsTest,
     ::testing::Values(
-        StoredCase{"NotJson", "{not json", 1,
-                   R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":0,"sound3D":true})"},
-        StoredCase{"Array", "[1,2]", 1,
-                   R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":0,"sound3D":true})"},
-        StoredCase{"WrongType", R"({"language":"Spanish"})", 1,
-                   R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":0,"sound3D":true})"},
+        StoredCase{"NotJson", "{not json", 1, kEnglishDefaults},
+        StoredCase{"Array", "[1,2]", 1, kEnglishDefaults},
+        StoredCase{"WrongType", R"({"language":"Spanish"})", 1, kEnglishDefaults},
         StoredCase{"GraphicsOutOfRange", R"({"settingsAndroid":{"graphics":7,"highFps":true},"language":1,"sound3D":false})",
-                   1, R"({"settingsAndroid":{"graphics":0,"highFps":true},"language":1,"sound3D":false})"},
+                   2, R"({"settingsAndroid":{"graphics":1,"highFps":true},"language":1,"sound3D":false})"},
+        StoredCase{"GraphicsFarBelowRange", R"({"settingsAndroid":{"graphics":-99999999999},"language":1})", 0,
+                   R"({"settingsAndroid":{"graphics":-1,"highFps":false},"language":1,"sound3D":true})"},
+        StoredCase{"GraphicsFraction", R"({"settingsAndroid":{"graphics":0.5,"highFps":true},"language":1})", 1,
+                   R"({"settingsAndroid":{"graphics":0,"highFps":true},"language":1,"sound3D":true})"},
+        StoredCase{"LanguageOutOfRange", R"({"settingsAndroid":{"graphics":1},"language":5})", 2,
+                   R"({"settingsAndroid":{"graphics":1,"highFps":false},"language":1,"sound3D":true})"},
+        StoredCase{"LanguageHuge", R"({"settingsAndroid":{"graphics":1},"language":1e300})", 2,
+                   R"({"settingsAndroid":{"graphics":1,"highFps":false},"language":0,"sound3D":true})"},
+        StoredCase{"LanguageTooLargeToRead", R"({"settingsAndroid":{"graphics":1},"language":1e400})", 2,
+                   R"({"settingsAndroid":{"graphics":1,"highFps":false},"language":0,"sound3D":true})"},
+        StoredCase{"FlagsOfTheWrongType", R"({"settingsAndroid":{"graphics":-1,"highFps":1},"language":1,"sound3D":"no"})",
+                   0, R"({"settingsAndroid":{"graphics":-1,"highFps":false},"language":1,"sound3D":true})"},
+        StoredCase{"NestedRecordNotAnObject", R"({"settingsAndroid":[1],"language":1,"sound3D":false})", 1,
+                   R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":1,"sound3D":false})"},
         StoredCase{"MissingFieldsKeepDefaults", R"({"settingsAndroid":{"graphics":-1}})", 0,
-                   R"({"settingsAndroid":{"graphics":-1,"highFps":false},"language":0,"sound3D":true})"}),
+                   R"({"settingsAndroid":{"graphics":-1,"highFps":false},"language":0,"sound3D":true})", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsManagerTest, DamagedTextLogsTheNoSettingsWarning) {

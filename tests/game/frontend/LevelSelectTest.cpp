@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Core/Managers/SaveDataManager.h"
 #include "Core/Managers/SettingsManager.h"
 #include "Core/Singeltons/LoadingScreen.h"
 #include "Levels/MainMenu/SelectLevelMenu.h"
@@ -68,7 +69,10 @@ TEST(LevelSelectRangeTest, TheListReachesNoFurtherThanItsLevelsWhateverTheStored
     };
     for (const Case c : {Case{1, 1}, Case{3, 3}, Case{99, 3}, Case{0, 0}, Case{-4, 0}}) {
         engine::testing::TestEngine run;
-        OpenMainMenu(run, Stored().Level(c.saved));
+        OpenMainMenu(run);
+        // Set in memory: the store itself no longer loads a level outside
+        // 1..3, but the list must hold even when a caller sets one.
+        SaveDataManager::Instance()->saveData.SavedLevelNormal = c.saved;
         OpenLevels(run);
         EXPECT_EQ(UnlockedCount(), c.unlocked) << "stored level " << c.saved;
         EXPECT_EQ(List().levels.size(), 3u);

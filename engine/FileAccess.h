@@ -1,0 +1,51 @@
+#pragma once
+// Reading whole files that come from outside the game (the preference store,
+// an input script): only regular files, and never more than a set size, so
+// that a FIFO, a link to /dev/zero or a huge file cannot hang or flood a
+// start.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// The system calls a read goes through. The default is the real thing; tests
+// replace it to put I/O failures in the way.
+class FileAccess {
+public:
+    virtual ~FileAccess() = default;
+    virtual int Open(const char* path, int flags);
+    virtual int Fstat(int fd, struct stat& st);
+    virtual ssize_t Read(int fd, void* buffer, std::size_t size);
+    virtual int Close(int fd);
+
+    static FileAccess& System();
+};
+
+struct FileRead {
+    enum class Status {
+        Ok,
+        Missing,     // no such file (nor folder)
+        NotRegular,  // a directory, FIFO, device, socket or link loop
+        TooLarge,
+        Failed,      // the system refused or failed the read; `error` holds errno
+    };
+    Status status = Status::Failed;
+    int error = 0;
+    // Why it was not read, fit to follow the file's name in a log line
+    // ("is a FIFO, not a regular file"); empty for Ok and Missing.
+    std::string why;
+};
+
+// Replaces `out` with the file's bytes. Interrupted calls are retried.
+FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
+                         FileAccess& access = FileAccess::System());
+
+// "4 MiB", "512 KiB" or "1000 bytes".
+std::string SizeText(std::size_t bytes);
+
+}  // namespace engine
