@@ -44,12 +44,14 @@ void ErrorHandlePopUp::HandleLog(const std::string& logString, const std::string
                                  engine::LogType type) {
     if (type != engine::LogType::Exception) return;
     const std::size_t firstBreak = stackTrace.find('\n');
-    std::string text = Cut(logString) + "\n" + Cut(stackTrace.substr(0, firstBreak));
+    std::string text = Cut(logString);
+    text += '\n';
+    text += Cut(stackTrace.substr(0, firstBreak));
     if (firstBreak != std::string::npos) {
         const std::size_t secondBreak = stackTrace.find('\n', firstBreak + 1);
-        text += "\n" + Cut(stackTrace.substr(firstBreak + 1, secondBreak == std::string::npos
-                                                                  ? std::string::npos
-                                                                  : secondBreak - firstBreak - 1));
+        const std::size_t length = secondBreak == std::string::npos ? std::string::npos : secondBreak - firstBreak - 1;
+        text += '\n';
+        text += Cut(stackTrace.substr(firstBreak + 1, length));
     }
     Open(text);
 }
