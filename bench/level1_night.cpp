@@ -5,10 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
+
+#include "CountingAllocator.h"
 
 #include "game/level1/CarefulPlayer.h"
 #include "Scenes/Scenes.h"
@@ -16,23 +15,6 @@
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counting replacement of the global allocator; g++ cannot see that this new
-// and delete are a pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -95,19 +77,7 @@ void BM_Level1CharacterTicks(benchmark::State& state) {
     }
     // A tick that starts a timed sequence (a door feed change, an attack)
     // allocates that routine's frame; every other tick must allocate nothing.
-    long allocations = 0;
-    long ticks = 0;
-    long allocatingTicks = 0;
-    for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
-        game->Update();
-        const long made = g_allocations.load(std::memory_order_relaxed) - before;
-        allocations += made;
-        allocatingTicks += made > 0;
-        ++ticks;
-    }
-    state.counters["allocations_per_tick"] = static_cast<double>(allocations) / static_cast<double>(ticks);
-    state.counters["ticks_that_allocate"] = static_cast<double>(allocatingTicks);
+    CountTickAllocations(state, [game] { game->Update(); });
 }
 BENCHMARK(BM_Level1CharacterTicks)->Iterations(2000);
 

@@ -28,14 +28,14 @@ GameObject* HandlerOf(GameObject* start) {
 // Every handler of kind I on the object, each guarded so that one failing
 // handler neither stops the others nor leaves the press half recorded.
 template <class I, class Call>
-void Execute(GameObject* object, const char* operation, Call call) {
+void Execute(GameObject* object, const char* operation, Call call, bool onHiddenObject = false) {
     if (!object || !object->IsAlive()) return;
     // A snapshot: a handler may add or destroy components.
     const std::vector<Component*> found = object->GetComponents<Component>();
     const std::vector<Ref<Component>> handlers(found.begin(), found.end());
     for (const Ref<Component>& ref : handlers) {
         Component* c = ref.get();
-        if (!c || !Answers(c)) continue;
+        if (!c || !(onHiddenObject ? c->enabled() : Answers(c))) continue;
         I* handler = dynamic_cast<I*>(c);
         if (!handler) continue;
         try {
@@ -103,6 +103,7 @@ void EventSystem::Awake() {
 
 void EventSystem::Update() {
     if (current() != this) return;
+    ReleaseHidden();
     const glm::vec2 at = Input::pointerPosition();
     if (Input::GetPointerDown()) Press(at);
     if (Input::GetPointerUp()) Release(at);
@@ -140,6 +141,20 @@ void EventSystem::Release(glm::vec2 at) {
     if (click && click == clickUnderPointer)
         Execute<IPointerClickHandler>(click, "OnPointerClick",
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+    data_.pointerPress = nullptr;
+}
+
+void EventSystem::ReleaseHidden() {
+    GameObject* pressed = pressed_.get();
+    if (!pressed || pressed->activeInHierarchy()) return;
+    // A control hidden while held (its panel switched off under the finger)
+    // is told of the release at once, with no click, so a hold it started
+    // never outlives it.
+    pressed_.reset();
+    clickTarget_.reset();
+    data_.pointerPress = pressed;
+    Execute<IPointerUpHandler>(
+        pressed, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data_); }, true);
     data_.pointerPress = nullptr;
 }
 

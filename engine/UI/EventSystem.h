@@ -59,6 +59,7 @@ public:
 private:
     void Press(glm::vec2 at);
     void Release(glm::vec2 at);
+    void ReleaseHidden();
 
     Ref<GameObject> pressed_;
     Ref<GameObject> clickTarget_;

@@ -14,6 +14,7 @@ void RegisterAll() {
     engine::SceneManager::RegisterScene("Pre Main Menu", BuildPreMainMenu);
     engine::SceneManager::RegisterScene("Main Menu", BuildMainMenu);
     engine::SceneManager::RegisterScene("Level 1", BuildLevel1);
+    engine::SceneManager::RegisterScene("Level 2", BuildLevel2);
 }
 
 void Require(bool condition, const std::string& scene, const std::string& what) {

@@ -14,6 +14,7 @@ void BuildWarningMessage();
 void BuildPreMainMenu();
 void BuildMainMenu();
 void BuildLevel1();
+void BuildLevel2();
 
 // A scene builder checks its own contract and fails loudly when it is broken.
 void Require(bool condition, const std::string& scene, const std::string& what);

@@ -314,17 +314,76 @@ TEST(ExecutableTest, QuitActionEndsTheRunAndNamelessTargetsAreWarnedAbout) {
 
 namespace {
 
-TEST(ExecutableTest, AnUntouchedOfficeNightEndsInAGameOverWithoutErrors) {
+// Left alone, each level ends on its game-over screen (which unlocks "AUCH!")
+// and stays there, without an error on the way. In the vent the player who
+// lies still is safe from the phantom ahead, who only draws closer while he
+// crawls: there the game over can only be Quibbet's.
+class UntouchedLevelTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UntouchedLevelTest, EndsInAGameOverWithoutErrors) {
     engine::testing::TempDir dir;
-    const GameRun run = RunGame(kEnglish, "--headless --scene \"Level 1\" --seconds 900 --data-dir " +
-                                              dir.path().string());
+    const GameRun run = RunGame(kEnglish, std::string("--headless --verbose --scene \"") + GetParam() +
+                                              "\" --seconds 900 --data-dir " + dir.path().string());
     ASSERT_EQ(run.code, 0) << run.err;
     const auto prefs = Prefs(dir.path());
     ASSERT_TRUE(prefs.contains("Achievements")) << run.err;
     EXPECT_NE(prefs["Achievements"]["string"].get<std::string>().find(R"({"id":"AUCH!","status":3})"),
               std::string::npos);
+    EXPECT_EQ(Occurrences(run.err, std::string("scene loaded: ") + GetParam() + "\n"), 1)
+        << "no retry, no hand-off";
     EXPECT_EQ(Occurrences(run.err, "Error:"), 0) << run.err;
     EXPECT_EQ(Occurrences(run.err, "Exception:"), 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, UntouchedLevelTest, ::testing::Values("Level 1", "Level 2"));
+
+}  // namespace
+
+// ---- The vent crawl.
+#include "game/level2/CarefulCrawler.h"
+
+namespace {
+
+// A winning crawl that also takes the cake, played once in the test by the
+// careful crawler and then fed to the executable as its input script.
+class ExecutableCrawlTest : public level2test::Level2Test {};
+
+TEST_F(ExecutableCrawlTest, AScriptedWinningCrawlReachesTheLoadingSceneAndStoresLevelThree) {
+    Open(1);
+    level2test::CarefulCrawler careful(t, game(), /*takeCake=*/true);
+    while (careful.Act() && engine::Time::time() < 900.0f) {
+    }
+    ASSERT_GE(game().timeTraveled(), game().timeToTravel());
+    const double crawl = engine::Time::timeAsDouble();
+
+    engine::testing::TempDir dir;
+    const auto input = dir.path() / "crawl.txt";
+    std::ofstream(input) << "# a careful crawl to the end of the vent\n" << careful.script;
+    // Stopped in the loading scene: the win's sound and fade take about 10 s.
+    const GameRun run =
+        RunGame(kEnglish, "--headless --fps 31 --seed 1234 --verbose --scene \"Level 2\" --seconds " +
+                              std::to_string(static_cast<int>(crawl) + 14) + " --input " + input.string() +
+                              " --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto prefs = Prefs(dir.path());
+    EXPECT_EQ(SaveDataManager::SaveData::FromJson(prefs["SaveData"]["string"].get<std::string>()).SavedLevelNormal,
+              3)
+        << run.err;
+    EXPECT_NE(prefs["Achievements"]["string"].get<std::string>().find(R"({"id":"Claustrophobia","status":3})"),
+              std::string::npos);
+    EXPECT_EQ(prefs["Achievements"]["string"].get<std::string>().find(R"({"id":"AUCH!","status":3})"),
+              std::string::npos);
+    // The cake, tapped in the vent where the player's camera shows it.
+    ASSERT_TRUE(golden().isTaked());
+    EXPECT_TRUE(SaveDataManager::SaveData::FromJson(prefs["SaveData"]["string"].get<std::string>())
+                    .easterEggs.Quibbet);
+    EXPECT_NE(prefs["Achievements"]["string"].get<std::string>().find(R"({"id":"Special Cake","status":3})"),
+              std::string::npos);
+    EXPECT_GT(TraceTime(run.err, "Loading Screen", 1), 0.0) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "Exception:"), 0) << run.err;
+    // Until the third level is there, the loading scene says so once.
+    const int missingLevel3 = engine::SceneManager::HasScene("Level 3") ? 0 : 1;
+    EXPECT_EQ(Occurrences(run.err, "Error:"), missingLevel3) << run.err;
 }
 
 }  // namespace

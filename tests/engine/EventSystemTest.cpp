@@ -299,6 +299,33 @@ TEST_F(EventSystemTest, TheReleaseGoesToThePressedObjectWhereverThePointerWent) 
     EXPECT_EQ(g_events, Events{}) << "pressed on nothing, released on the button: nothing";
 }
 
+// A hold control hidden under the finger (its panel switched off) hears its
+// release in the next frame, without a click; letting go later tells nobody.
+TEST_F(EventSystemTest, AControlHiddenWhileHeldHearsItsReleaseAtOnce) {
+    GameObject* panel = nullptr;
+    Load([&](GameObject* canvas) {
+        panel = MakeRect("Panel", canvas, {0, 0}, {0, 0});
+        MakeTrigger("T", panel, {300, 300});
+        MakeButton("B", panel, {900, 300});
+    });
+    pointer::Press(t, "T");
+    panel->SetActive(false);
+    t.Step();
+    EXPECT_EQ(g_events, (Events{"T down", "T up"}));
+    EXPECT_EQ(events->pressedObject(), nullptr);
+    panel->SetActive(true);
+    pointer::Release(t, "T");
+    EXPECT_EQ(g_events, (Events{"T down", "T up"}));
+
+    g_events.clear();
+    pointer::Press(t, "B");
+    panel->SetActive(false);
+    t.Step();
+    panel->SetActive(true);
+    pointer::Release(t, "B");
+    EXPECT_EQ(g_events, Events{}) << "a button hidden while held is never clicked";
+}
+
 TEST_F(EventSystemTest, APressAndAReleaseFedBetweenTwoFramesStillClick) {
     Load([&](GameObject* canvas) { MakeButton("A", canvas, {500, 500}); });
     Input::FeedPointer(500, 500, true);
