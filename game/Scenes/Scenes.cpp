@@ -15,6 +15,9 @@ void RegisterAll() {
     engine::SceneManager::RegisterScene("Main Menu", BuildMainMenu);
     engine::SceneManager::RegisterScene("Level 1", BuildLevel1);
     engine::SceneManager::RegisterScene("Level 2", BuildLevel2);
+    engine::SceneManager::RegisterScene("Level 3", [] { BuildLevel3(); });
+    engine::SceneManager::RegisterScene("Thanks For Playing", BuildThanksForPlaying);
+    engine::SceneManager::RegisterScene("Final Trailer", BuildFinalTrailer);
 }
 
 void Require(bool condition, const std::string& scene, const std::string& what) {

@@ -1,0 +1,427 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/Others/FadeSystem.h"
+#include "Core/Others/KeyExit.h"
+#include "Core/Others/StaticGameOver.h"
+#include "Levels/Level3/EasterEggs/Cupcake.h"
+#include "Levels/Level3/EasterEggs/GoldenDrossa.h"
+#include "Levels/Level3/Enemies/Drossa.h"
+#include "Levels/Level3/Gameplay/CameraRig.h"
+#include "Levels/Level3/Gameplay/GameController.h"
+#include "Levels/Level3/Gameplay/OnEndAnim.h"
+#include "Levels/Level3/Gameplay/Player.h"
+#include "Scenes/SceneParts.h"
+#include "Scenes/Scenes.h"
+#include "engine/Animator.h"
+#include "engine/Audio/AudioClip.h"
+#include "engine/Audio/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering/Material.h"
+#include "engine/Rendering/Renderer.h"
+#include "engine/Space/Camera.h"
+#include "engine/Space/Collider.h"
+#include "engine/Space/LayerMask.h"
+#include "engine/Space/ParticleSystem.h"
+#include "engine/Space/Transform.h"
+#include "engine/Space/Vector.h"
+#include "engine/Timeline/PlayableDirector.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Color.h"
+#include "engine/UI/EventTrigger.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Slider.h"
+#include "engine/UI/Text.h"
+
+namespace Gloamwick::Scenes {
+
+namespace {
+
+using Level3::Player;
+
+constexpr const char* kScene = "Level 3";
+
+// ---- The night's tuning. A careful player pushes for three and a third
+// minutes in all and spends the rest turning to Drossa and holding her off,
+// so a won night lasts about four minutes.
+
+// The door closes over 30 cm: "inch by inch" at the push speed below.
+constexpr float kPushLength = 0.3f;
+// 0.15 cm a second: 200 s of holding to shut the door.
+constexpr float kPushSpeed = 0.15f;
+// She waits half a minute before each appearance, as the level's default.
+constexpr float kDrossaSpawn = 30.0f;
+// From 7 m to 1 m in about 15 s (ln 7 x 100 / 13): time to hear her, turn
+// twice and hold her in the light for her 3 s.
+constexpr float kDrossaSpeed = 13.0f;
+constexpr float kDrossaFlashed = 3.0f;
+constexpr float kDrossaReach = 1.0f;
+constexpr float kDrossaStep = 0.6f;
+// A full charge lasts 10 s: enough for three repels' worth of light, but a
+// repel breaks the flashlight anyway.
+constexpr float kFlashBattery = 10.0f;
+// Camera turns are quick, so a spawn can still be answered in time.
+constexpr float kTurnClip = 0.5f;
+constexpr float kRepelClip = 1.5f;
+constexpr float kBreakClip = 0.6f;
+constexpr float kJumpscare = 2.0f;
+constexpr float kWinSound = 4.0f;
+
+// ---- The room, in metres. The player sits at the origin facing the door
+// (+z); the room lies behind (-z), its two sides at +x (Left) and -x (Right).
+// Pushing moves the player along -x, towards the Right spawn, never off the
+// line of sight of a view by more than the door's travel.
+constexpr float kEyeHeight = 1.6f;
+constexpr float kSpawnDistance = 7.0f;
+// Her head is wide enough that a finger on the centre of the screen finds
+// it at every point of the door's travel.
+constexpr float kHeadRadius = 0.45f;
+constexpr float kFrontYaw = 0.0f;
+constexpr float kCenterYaw = 180.0f;
+constexpr float kLeftYaw = 90.0f;
+constexpr float kRightYaw = 270.0f;
+// The cupcakes sit on shelves to either side of each view, clear of the
+// middle of the screen where Drossa walks in.
+constexpr float kCupcakeDistance = 4.0f;
+constexpr float kCupcakeAside = 1.5f;
+constexpr float kCupcakeHeight = 1.0f;
+
+std::shared_ptr<const engine::AudioClip> Clip(const std::string& name, float length) {
+    return std::make_shared<const engine::AudioClip>(name, length);
+}
+
+std::shared_ptr<const engine::PlayableAsset> Timeline(const std::string& name, float length) {
+    return std::make_shared<const engine::PlayableAsset>(name, length);
+}
+
+glm::vec3 Ahead(float yaw) { return engine::Euler({0.0f, yaw, 0.0f}) * engine::Vector3::forward; }
+glm::vec3 RightOf(float yaw) { return engine::Euler({0.0f, yaw, 0.0f}) * engine::Vector3::right; }
+
+engine::GameObject* Marker(const std::string& name, glm::vec3 at, float yaw = 0.0f) {
+    auto* marker = engine::GameObject::Create(name);
+    marker->transform()->SetPositionAndRotation(at, engine::Euler({0.0f, yaw, 0.0f}));
+    return marker;
+}
+
+void BindMove(engine::Button* button, Player* player, Player::State to) {
+    button->onClick.AddListener([target = engine::Ref<Player>(player), to] {
+        if (target) target->Move(static_cast<int>(to));
+    });
+}
+
+engine::Image* Bar(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+                   engine::Color color, float fill) {
+    auto* object = Place(engine::GameObject::Create(name, parent), at, size);
+    auto* bar = object->AddComponent<engine::Image>();
+    bar->SetColor(color);
+    bar->SetType(engine::Image::Type::Filled);
+    bar->SetFillAmount(fill);
+    bar->raycastTarget = false;
+    return bar;
+}
+
+bool HoldsOrContains(const engine::GameObject* hidden, const engine::GameObject* object) {
+    for (const engine::GameObject* g = object; g; g = g->parent())
+        if (g == hidden) return true;
+    return false;
+}
+
+}  // namespace
+
+Level3Tuning Level3Tuning::Game() {
+    return {kPushLength, kPushSpeed, kDrossaSpawn, kDrossaSpeed, kDrossaReach, kFlashBattery, {}};
+}
+
+void BuildLevel3() { BuildLevel3(Level3Tuning::Game()); }
+
+// "Level 3": the last night. Update order is the creation order: player,
+// Drossa, cupcakes.
+void BuildLevel3(const Level3Tuning& tuning) {
+    BuildEventSystem();
+    const int headLayer = engine::LayerMask::Register("Drossa Head");
+    const int cupcakeLayer = engine::LayerMask::Register("Cupcake");
+    auto* canvas = engine::GameObject::Create("Canvas");
+
+    // ---- The player, its camera rig and the flashlight in its hand.
+    auto* playerObject = engine::GameObject::Create("Player");
+    auto* player = playerObject->AddComponent<Player>();
+    auto* cameraAnim = playerObject->AddComponent<engine::Animator>();
+    cameraAnim->AddInteger("Holding");
+    const struct {
+        const char* state;
+        float yaw;
+    } views[] = {{"Front", kFrontYaw}, {"Center", kCenterYaw}, {"Left", kLeftYaw}, {"Right", kRightYaw}};
+    for (const auto& view : views) cameraAnim->AddState(view.state, 1.0f, true);
+    const struct {
+        const char* trigger;
+        const char* from;
+        const char* to;
+        float fromYaw;
+        float toYaw;
+    } turns[] = {{"FrontToCenter", "Front", "Center", kFrontYaw, kCenterYaw},
+                 {"CenterToFront", "Center", "Front", kCenterYaw, kFrontYaw},
+                 {"CenterToLeft", "Center", "Left", kCenterYaw, kLeftYaw},
+                 {"LeftToCenter", "Left", "Center", kLeftYaw, kCenterYaw},
+                 {"CenterToRight", "Center", "Right", kCenterYaw, kRightYaw},
+                 {"RightToCenter", "Right", "Center", kRightYaw, kCenterYaw}};
+    auto* rig = playerObject->AddComponent<Level3::CameraRig>();
+    for (const auto& turn : turns) {
+        cameraAnim->AddTrigger(turn.trigger);
+        cameraAnim->AddState(turn.trigger, kTurnClip);
+        cameraAnim->AddEvent(turn.trigger, kTurnClip, "FinishAnim");
+        cameraAnim->AddTransition({turn.from, turn.trigger, {{engine::AnimatorConditionMode::If, turn.trigger}}});
+        engine::AnimatorTransition settle{turn.trigger, turn.to, {}};
+        settle.hasExitTime = true;
+        cameraAnim->AddTransition(settle);
+        rig->turns.push_back({turn.trigger, turn.fromYaw, turn.toYaw});
+    }
+    for (const auto& view : views) rig->views.push_back({view.state, view.yaw});
+
+    auto* pivot = engine::GameObject::Create("Camera Pivot", playerObject);
+    pivot->transform()->SetLocalPosition({0.0f, kEyeHeight, 0.0f});
+    auto* cameraObject = engine::GameObject::Create("Main Camera", pivot);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60.0f;
+    rig->animator = cameraAnim;
+    rig->pivot = pivot;
+
+    // Held low and to the right, so its beam crosses the middle of the view.
+    auto* hand = engine::GameObject::Create("Flashlight", cameraObject);
+    hand->transform()->SetLocalPosition({0.1f, -0.1f, 0.2f});
+    auto* flashlightAnim = hand->AddComponent<engine::Animator>();
+    flashlightAnim->AddInteger("Flashing");
+    flashlightAnim->AddState("Idle", 1.0f, true);
+    flashlightAnim->AddState("Lit", 1.0f, true);
+    flashlightAnim->AddState("Break Flashlight", kBreakClip);
+    flashlightAnim->AddTransition({"Idle", "Lit", {{engine::AnimatorConditionMode::Equals, "Flashing", 1.0f}}});
+    flashlightAnim->AddTransition({"Lit", "Idle", {{engine::AnimatorConditionMode::Equals, "Flashing", 0.0f}}});
+    engine::AnimatorTransition mended{"Break Flashlight", "Idle", {}};
+    mended.hasExitTime = true;
+    flashlightAnim->AddTransition(mended);
+    auto* beam = engine::GameObject::Create("Flashlight Beam", hand);
+    beam->SetActive(false);
+    auto* sparks = engine::GameObject::Create("Flashlight Sparks", hand)->AddComponent<engine::ParticleSystem>();
+    sparks->loop = false;
+    sparks->duration = 1.0f;
+
+    auto* doorObject = engine::GameObject::Create("Door");
+    doorObject->transform()->SetPosition({0.0f, 0.0f, 0.8f});
+    auto* doorAnim = doorObject->AddComponent<engine::Animator>();
+    doorAnim->AddInteger("Holding");
+    doorAnim->AddState("Ajar", 1.0f, true);
+    auto* doorLoop = doorObject->AddComponent<engine::AudioSource>();
+    doorLoop->clip = Clip("Door Push Loop", 2.0f);
+    doorLoop->loop = true;
+    auto* endPoint = Marker("End Game Point", engine::Vector3::left * tuning.pushLength);
+
+    // ---- Drossa, her model, her spots.
+    auto* drossaSystemObject = engine::GameObject::Create("Drossa System");
+    auto* drossa = drossaSystemObject->AddComponent<Level3::Drossa>();
+    auto* body = engine::GameObject::Create("Drossa");
+    auto* animBody = body->AddComponent<engine::Animator>();
+    animBody->AddBool("Flashing");
+    animBody->AddBool("Walking");
+    animBody->AddFloat("TimeFlashed");
+    animBody->AddState("Idle", 1.0f, true);
+    animBody->AddState("Walking", 1.0f, true);
+    animBody->AddState("Flashing", 1.0f, true);
+    animBody->AddState("Flashed", kRepelClip);
+    // The repelled animation's last frame sends her away, through the relay
+    // on her model's object.
+    animBody->AddEvent("Flashed", kRepelClip, "OnFinishAnim");
+    for (const char* from : {"Idle", "Flashing"})
+        animBody->AddTransition({from, "Walking",
+                                 {{engine::AnimatorConditionMode::If, "Walking"},
+                                  {engine::AnimatorConditionMode::IfNot, "Flashing"}}});
+    for (const char* from : {"Idle", "Walking"})
+        animBody->AddTransition({from, "Flashing", {{engine::AnimatorConditionMode::If, "Flashing"}}});
+    engine::AnimatorTransition gone{"Flashed", "Idle", {}};
+    gone.hasExitTime = true;
+    animBody->AddTransition(gone);
+    auto* relay = body->AddComponent<Level3::OnEndAnim>();
+    relay->onFinish.AddCall(drossa, "UnSpawn");
+    auto* head = engine::GameObject::Create("Drossa Head", body);
+    head->transform()->SetLocalPosition({0.0f, kEyeHeight, 0.0f});
+    head->layer = headLayer;
+    head->AddComponent<engine::SphereCollider>()->radius = kHeadRadius;
+    auto* model = engine::GameObject::Create("Drossa Model", body)->AddComponent<engine::Renderer>();
+    auto* smoke = engine::GameObject::Create("Drossa Smoke", body)->AddComponent<engine::ParticleSystem>();
+    smoke->loop = false;
+    smoke->duration = kRepelClip;
+    auto* director = engine::GameObject::Create("Drossa Director")->AddComponent<engine::PlayableDirector>();
+    director->extrapolationMode = engine::DirectorWrapMode::Hold;
+    auto* distortion = engine::GameObject::Create("Drossa Distortion")->AddComponent<engine::AudioSource>();
+    distortion->clip = Clip("Distortion", 4.0f);
+    distortion->loop = true;
+
+    const glm::vec3 eye{0.0f, 0.0f, 0.0f};
+    auto* spNone = Marker("SP_None", {0.0f, 0.0f, -40.0f});
+    // Each spawn point faces the player, on the middle line of its view.
+    auto* spCenter = Marker("SP_Center", eye + Ahead(kCenterYaw) * kSpawnDistance, kCenterYaw + 180.0f);
+    auto* spLeft = Marker("SP_Left", eye + Ahead(kLeftYaw) * kSpawnDistance, kLeftYaw + 180.0f);
+    auto* spRight = Marker("SP_Right", eye + Ahead(kRightYaw) * kSpawnDistance, kRightYaw + 180.0f);
+    body->transform()->SetPosition(spNone->transform()->position());
+
+    drossa->maxTimeSpawn = tuning.drossaSpawn;
+    drossa->maxTimeFlashed = kDrossaFlashed;
+    drossa->speed = tuning.drossaSpeed;
+    drossa->minDistance = tuning.drossaReach;
+    drossa->MaxTimeStep = kDrossaStep;
+    drossa->player = playerObject;
+    drossa->drossa = body;
+    drossa->drossaParticles = smoke;
+    drossa->SP_None = spNone;
+    drossa->SP_Center = spCenter;
+    drossa->SP_Left = spLeft;
+    drossa->SP_Right = spRight;
+    drossa->animBody = animBody;
+    drossa->drossaDirector = director;
+    drossa->jumpscareFrontClip = Timeline("Drossa Jumpscare Front", kJumpscare);
+    drossa->jumpscareCenterClip = Timeline("Drossa Jumpscare Center", kJumpscare);
+    drossa->distorsionFlashed = distortion;
+    drossa->steps = {Clip("Drossa Step 1", 0.4f), Clip("Drossa Step 2", 0.4f), Clip("Drossa Step 3", 0.4f),
+                     Clip("Drossa Step 4", 0.4f)};
+    drossa->playerController = player;
+    drossa->skinChanger.lods = {model};
+    drossa->skinChanger.skins = {
+        {"Default", {std::make_shared<engine::Material>("Drossa", std::vector<std::string>{"_MainTex"})}},
+        {"Gold",
+         {std::make_shared<engine::Material>("Drossa Gold", std::vector<std::string>{"_MainTex", "_EmissionMap"})}}};
+
+    // ---- The cupcakes, two in each view the flashlight reaches.
+    auto* eggs = engine::GameObject::Create("Golden Drossa");
+    auto* golden = eggs->AddComponent<Level3::GoldenDrossa>();
+    golden->drossaSystem = drossa;
+    golden->easterEggFinished = Clip("Cupcakes Complete", 3.0f);
+    golden->flashedCupcake = Clip("Cupcake Collected", 0.5f);
+    std::vector<Level3::Cupcake*> cupcakes;
+    for (float yaw : {kCenterYaw, kLeftYaw, kRightYaw}) {
+        for (float side : {-1.0f, 1.0f}) {
+            const glm::vec3 at = Ahead(yaw) * kCupcakeDistance + RightOf(yaw) * (side * kCupcakeAside) +
+                                 glm::vec3(0.0f, kCupcakeHeight, 0.0f);
+            auto* object = engine::GameObject::Create("Cupcake " + std::to_string(cupcakes.size() + 1));
+            object->transform()->SetPosition(at);
+            object->layer = cupcakeLayer;
+            object->AddComponent<engine::BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+            auto* cupcake = object->AddComponent<Level3::Cupcake>();
+            cupcake->goldenDrossa = golden;
+            cupcake->animator = object->AddComponent<engine::Animator>();
+            cupcake->animator->AddState("Idle", 1.0f, true);
+            cupcakes.push_back(cupcake);
+        }
+    }
+
+    // ---- The player's controls, one set per view, and the battery bar.
+    auto* ui = FullScreen(canvas, "Player UI");
+    auto* uiFront = engine::GameObject::Create("Front Controls", ui);
+    auto* uiCenter = engine::GameObject::Create("Center Controls", ui);
+    auto* uiLeft = engine::GameObject::Create("Left Controls", ui);
+    auto* uiRight = engine::GameObject::Create("Right Controls", ui);
+    const glm::vec2 back{0.0f, -470.0f};
+    BindMove(MakeButton(uiFront, "To Center", back, "v"), player, Player::State::Center);
+    BindMove(MakeButton(uiCenter, "To Front", back, "v"), player, Player::State::Front);
+    BindMove(MakeButton(uiCenter, "To Left", {-820.0f, 0.0f}, "<", {220.0f, 300.0f}), player, Player::State::Left);
+    BindMove(MakeButton(uiCenter, "To Right", {820.0f, 0.0f}, ">", {220.0f, 300.0f}), player, Player::State::Right);
+    BindMove(MakeButton(uiLeft, "To Center", {820.0f, 0.0f}, ">", {220.0f, 300.0f}), player, Player::State::Center);
+    BindMove(MakeButton(uiRight, "To Center", {-820.0f, 0.0f}, "<", {220.0f, 300.0f}), player, Player::State::Center);
+
+    auto* push = MakeButton(uiFront, "Push", {0.0f, -200.0f}, "", {420.0f, 160.0f});
+    Localize(CaptionOf(push), "l3_push");
+    auto* pushTrigger = push->gameObject()->AddComponent<engine::EventTrigger>();
+    pushTrigger->onPointerDown.AddCall(player, "Holding");
+    pushTrigger->onPointerUp.AddCall(player, "UnHolding");
+    Bar(uiFront, "Door Progress Back", {0.0f, 440.0f}, {800.0f, 30.0f}, {0.2f, 0.2f, 0.2f, 1.0f}, 1.0f);
+    auto* progressFill = Bar(uiFront, "Door Progress Fill", {0.0f, 440.0f}, {800.0f, 30.0f}, engine::Color::white, 0.0f);
+    // Shows the push; the player cannot drag it.
+    auto* progress = Place(engine::GameObject::Create("Door Progress", uiFront), {0.0f, 440.0f}, {800.0f, 30.0f})
+                         ->AddComponent<engine::Slider>();
+    progress->interactable = false;
+    progress->fillImage = progressFill;
+    progress->SetRange(0.0f, 100.0f);
+    progress->SetValueWithoutNotify(0.0f);
+
+    auto* uiBattery = engine::GameObject::Create("Battery", ui);
+    Bar(uiBattery, "Battery Back", {760.0f, 460.0f}, {260.0f, 50.0f}, {0.2f, 0.2f, 0.2f, 1.0f}, 1.0f);
+    auto* battery = Bar(uiBattery, "Battery Fill", {760.0f, 460.0f}, {260.0f, 50.0f}, engine::Color::green, 1.0f);
+
+    // At the door, without a finished move: only the door's controls show.
+    uiCenter->SetActive(false);
+    uiLeft->SetActive(false);
+    uiRight->SetActive(false);
+    uiBattery->SetActive(false);
+
+    player->cameraAnim = cameraAnim;
+    player->doorAnim = doorAnim;
+    player->flashlightAnim = flashlightAnim;
+    player->UIFront = uiFront;
+    player->UICenter = uiCenter;
+    player->UILeft = uiLeft;
+    player->UIRight = uiRight;
+    player->wish = Clip("Wish", 0.4f);
+    player->wosh = Clip("Wosh", 0.4f);
+    player->UIBattery = uiBattery;
+    player->flashlight = beam;
+    player->batteryImage = battery;
+    player->batteryImageFill = battery;
+    player->flashZap = Clip("Flashlight Zap", 0.8f);
+    player->flashBreak = Clip("Flashlight Break", 0.6f);
+    player->lightOn = Clip("Light On", 0.2f);
+    player->lightOff = Clip("Light Off", 0.2f);
+    player->maxFlashBattery = tuning.flashBattery;
+    player->mobileOffsetPercentage = 0;
+    player->flashlightParticles = sparks;
+    player->endGamePoint = endPoint;
+    player->openDoorLoop = doorLoop;
+    player->progressBar = progress;
+    player->speed = tuning.pushSpeed;
+    player->drossaSystem = drossa;
+
+    // ---- The controller.
+    auto* controllerObject = engine::GameObject::Create("GameController");
+    auto* game = controllerObject->AddComponent<Level3::GameController>();
+    game->winSound = Clip("Win", kWinSound);
+    game->disableOnGameOver = {ui};
+    for (const auto& name : tuning.alsoHiddenAtEnd) {
+        // This scene's own objects first: another build's may share the name.
+        engine::GameObject* extra = nullptr;
+        for (engine::GameObject* own : {controllerObject, drossaSystemObject, body, playerObject, ui})
+            if (!extra && own->name() == name) extra = own;
+        if (!extra) extra = engine::GameObject::Find(name);
+        game->disableOnGameOver.push_back(extra);
+    }
+    player->gameController = game;
+    drossa->gameController = game;
+
+    // ---- What every level holds, over everything else, the overlay last.
+    BuildKeyExit(canvas);
+    BuildStaticGameOver(canvas, {"ht_drossa_lvl3"});
+    BuildFadeSystem(canvas, FadeSystem::PlayOnStart::FadeOut);
+
+    // ---- The scene's own contract.
+    Require(engine::Distance(playerObject->transform()->position(), endPoint->transform()->position()) > 0.0f,
+            kScene, "the end point of the push lies at the start position");
+    Require(player->maxFlashBattery > 0.0f, kScene, "the flashlight's capacity must be above 0");
+    Require(player->speed > 0.0f, kScene, "the push speed must be above 0");
+    Require(drossa->minDistance > 0.0f, kScene, "Drossa's minDistance must be above 0");
+    Require(!drossa->steps.empty(), kScene, "Drossa needs her footsteps");
+    Require(engine::Distance(spNone->transform()->position(), playerObject->transform()->position()) >
+                drossa->minDistance,
+            kScene, "Drossa's hidden spot lies within her reach of the player");
+    for (const auto& object : game->disableOnGameOver) {
+        Require(static_cast<bool>(object), kScene, "an empty entry in disableOnGameOver");
+        Require(!HoldsOrContains(object.get(), controllerObject), kScene,
+                "disableOnGameOver would hide the controller, whose win sequence runs on after the end");
+        Require(!HoldsOrContains(object.get(), drossaSystemObject), kScene,
+                "disableOnGameOver would hide Drossa, whose attack runs on after the end");
+    }
+    Require(static_cast<int>(cupcakes.size()) >= Level3::GoldenDrossa::kCupcakesNeeded, kScene,
+            "the secret needs at least five cupcakes");
+    Require(headLayer >= 0 && cupcakeLayer >= 0, kScene, "the physics layers");
+    for (const auto& turn : turns) Require(cameraAnim->HasState(turn.trigger), kScene, turn.trigger);
+    Require(flashlightAnim->HasState("Break Flashlight"), kScene, "the flashlight's state Break Flashlight");
+    Require(animBody->HasState("Flashed"), kScene, "Drossa's state Flashed");
+}
+
+}  // namespace Gloamwick::Scenes
