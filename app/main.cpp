@@ -16,8 +16,11 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "ScriptedInput.h"
+#include "frontend/Frontend.h"
 #include "Scenes/Scenes.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -43,6 +46,8 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::filesystem::path input;
     bool verbose = false;
+    frontend::Frontend::Options window;
+    std::vector<std::pair<std::filesystem::path, double>> screenshots;
 };
 
 std::string SceneList() {
@@ -55,7 +60,8 @@ void PrintHelp() {
     std::cout << "Usage: gloamwick [options]\n"
                  "  --headless        no window; a virtual clock, run as fast as the machine allows\n"
                  "  --seconds S       stop after S seconds of game time (S >= 0)\n"
-                 "  --fps N           headless frame rate, 1 to 1000 (default: the game's target frame rate)\n"
+                 "  --fps N           frame rate of a virtual clock, 1 to 1000 (default: the game's target\n"
+                 "                    frame rate); given with a window, it replaces the real clock\n"
                  "  --data-dir DIR    folder of the preference store\n"
                  "                    (default $XDG_DATA_HOME/gloamwick, else ~/.local/share/gloamwick)\n"
                  "  --scene NAME      bring up the start-up services, then go straight to NAME\n"
@@ -63,6 +69,10 @@ void PrintHelp() {
                  "                    (default: a fresh one from the system; --verbose logs it)\n"
                  "  --input FILE      scripted input: lines of \"<seconds> <action>\"\n"
                  "  --verbose         engine trace lines on stderr\n"
+                 "  --fullscreen      the window fills the screen\n"
+                 "  --window WxH      the window's size (default 1280x720)\n"
+                 "  --screenshot FILE AT\n"
+                 "                    write the picture as PNG at game time AT (repeatable; headless too)\n"
                  "  -h, --help        this text\n"
                  "  --version         the game's version\n"
                  "Scenes:\n"
@@ -110,6 +120,32 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--fullscreen") {
+            o.window.fullscreen = true;
+        } else if (a == "--window") {
+            if (i + 1 >= argc) {
+                std::cerr << "gloamwick: " << a << " needs a value (try --help)\n";
+                return 2;
+            }
+            const std::string v = argv[++i];
+            const auto x = v.find('x');
+            const auto w = x == std::string::npos ? std::nullopt : WholeNumber<int>(v.substr(0, x));
+            const auto h = x == std::string::npos ? std::nullopt : WholeNumber<int>(v.substr(x + 1));
+            if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384)
+                return Refuse(a, v, "WIDTHxHEIGHT in pixels, e.g. 1280x720");
+            o.window.width = *w;
+            o.window.height = *h;
+        } else if (a == "--screenshot") {
+            if (i + 2 >= argc) {
+                std::cerr << "gloamwick: " << a << " needs a file and a game time (try --help)\n";
+                return 2;
+            }
+            const std::string file = argv[++i];
+            const std::string at = argv[++i];
+            if (file.empty()) return Refuse(a, file, "a file");
+            const auto seconds = WholeNumber<double>(at);
+            if (!seconds || *seconds < 0) return Refuse(a, at, "a finite number of seconds, 0 or more");
+            o.screenshots.emplace_back(file, *seconds);
         } else if (a == "--seconds" || a == "--fps" || a == "--data-dir" || a == "--scene" || a == "--seed" ||
                    a == "--input") {
             if (i + 1 >= argc) {
@@ -191,8 +227,24 @@ int main(int argc, char** argv) {
     // The virtual clock would outrun any network: a scripted run waits for answers.
     if (options.headless) engine::WebRequest::SetWaitForAnswers(true);
 
-    if (!options.headless)
-        engine::Debug::Log("No window front end yet: the game runs on the real clock and shows only its log");
+    // A window, or for a headless run that wants screenshots an offscreen
+    // picture of the window's size.
+    std::unique_ptr<frontend::Frontend> screen;
+    if (!options.headless || !options.screenshots.empty()) {
+        options.window.window = !options.headless;
+        options.window.sound = !options.headless;
+        options.window.vsync = !options.fps;
+        std::string error;
+        screen = frontend::Frontend::Open(options.window, error);
+        if (!screen) {
+            std::cerr << "gloamwick: " << error << "\n";
+            return 1;
+        }
+        for (const auto& [file, at] : options.screenshots) screen->AddScreenshot(file, at);
+        engine.draw = [&] {
+            if (!options.headless || screen->ScreenshotDue()) screen->Draw();
+        };
+    }
 
     engine.LoadFirstScene("Pre Load");
     if (options.scene) {
@@ -214,8 +266,9 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!timeUp() && !engine::Application::IsQuitRequested() && !g_interrupted) {
+        if (screen) screen->HandleEvents();
         if (script) script->BeforeFrame();
-        if (options.headless) {
+        if (options.headless || options.fps) {
             engine.Step(1.0 / frameRate());
         } else {
             const auto next = last + std::chrono::duration<double>(1.0 / frameRate());
@@ -226,5 +279,6 @@ int main(int argc, char** argv) {
         }
     }
     engine.Shutdown();
+    if (screen && !screen->ScreenshotsOk()) return 1;
     return 0;
 }

@@ -17,6 +17,12 @@ std::map<std::string, std::shared_ptr<AudioMixer>, std::less<>>& Loaded() {
 
 }  // namespace
 
+std::vector<std::shared_ptr<AudioMixer>> AudioMixer::LoadedMixers() {
+    std::vector<std::shared_ptr<AudioMixer>> out;
+    for (const auto& [path, mixer] : Loaded()) out.push_back(mixer);
+    return out;
+}
+
 std::shared_ptr<AudioMixer> AudioMixer::Load(std::string_view path) {
     if (const auto it = Loaded().find(path); it != Loaded().end()) return it->second;
 

@@ -30,6 +30,9 @@ public:
     // later Load tries again.
     static std::shared_ptr<AudioMixer> Load(std::string_view path);
 
+    // Every mixer loaded so far, in path order.
+    static std::vector<std::shared_ptr<AudioMixer>> LoadedMixers();
+
     // Forgets every loaded mixer (a fresh engine starts with none).
     static void Reset();
 

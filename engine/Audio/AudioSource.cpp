@@ -55,7 +55,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, f
     // Ended voices are dropped here rather than every frame: the source needs
     // no Update of its own.
     std::erase_if(oneShots_, [this](const Voice& v) { return !Sounding(v); });
-    oneShots_.push_back({oneShot, Time::timeAsDouble(), false});
+    oneShots_.push_back({oneShot, Time::timeAsDouble(), false, volumeScale});
     played_.push_back({oneShot->name(), volumeScale, Time::timeAsDouble(), true});
 }
 
@@ -68,6 +68,15 @@ bool AudioSource::IsPlaying(const std::string& clipName) const {
     if (mainOn_ && main_.clip && main_.clip->name() == clipName && Sounding(main_)) return true;
     return std::any_of(oneShots_.begin(), oneShots_.end(),
                        [&](const Voice& v) { return v.clip->name() == clipName && Sounding(v); });
+}
+
+std::vector<AudioSource::HeardSound> AudioSource::HeardNow() const {
+    std::vector<HeardSound> out;
+    if (!isActiveAndEnabled()) return out;
+    if (mainOn_ && Sounding(main_)) out.push_back({main_.clip, main_.startTime, main_.loops, volume_, false});
+    for (const Voice& v : oneShots_)
+        if (Sounding(v)) out.push_back({v.clip, v.startTime, false, volume_ * v.volumeScale, true});
+    return out;
 }
 
 float AudioSource::time() const {

@@ -53,6 +53,17 @@ public:
     // Seconds into the main clip (wrapped for a looping one); 0 when it is off.
     float time() const;
 
+    // A sound that is heard now, for a front end to mix: the main clip's
+    // volume is the source's, a one-shot's the source's times its scale.
+    struct HeardSound {
+        std::shared_ptr<const AudioClip> clip;
+        double startTime;
+        bool loops;
+        float volume;
+        bool oneShot;
+    };
+    std::vector<HeardSound> HeardNow() const;
+
     // The most recent sounds that were started (at least the last
     // BoundedHistory::capacity / 2), oldest first.
     const std::vector<PlayedSound>& played() const { return played_.entries(); }
@@ -66,6 +77,7 @@ private:
         std::shared_ptr<const AudioClip> clip;
         double startTime;
         bool loops;
+        float volumeScale = 1.0f;
     };
     bool Sounding(const Voice& voice) const;
     bool CanPlay(const char* what) const;

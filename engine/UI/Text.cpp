@@ -68,7 +68,9 @@ std::optional<int> HexDigit(char c) {
     return std::nullopt;
 }
 
-std::optional<Color32> ParseTagColor(std::string_view value) {
+}  // namespace
+
+std::optional<Color32> RichTextColor(std::string_view value) {
     if (!value.empty() && value.front() == '#') {
         value.remove_prefix(1);
         if (value.size() != 6 && value.size() != 8) return std::nullopt;
@@ -96,17 +98,24 @@ std::optional<Color32> ParseTagColor(std::string_view value) {
     return std::nullopt;
 }
 
-bool IsPositiveInteger(std::string_view s) {
-    return !s.empty() && s.size() < 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           s.find_first_not_of('0') != std::string_view::npos;
+std::optional<int> RichTextSize(std::string_view s) {
+    const bool valid = !s.empty() && s.size() < 6 &&
+                       std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                       s.find_first_not_of('0') != std::string_view::npos;
+    if (!valid) return std::nullopt;
+    int n = 0;
+    for (char c : s) n = n * 10 + (c - '0');
+    return n;
 }
+
+namespace {
 
 // Applies the tag `body` (between the angle brackets) when it is markup.
 bool ApplyTag(std::string_view body, std::vector<Color32>& colors) {
     if (body == "b" || body == "/b" || body == "i" || body == "/i" || body == "/size") return true;
-    if (body.starts_with("size=")) return IsPositiveInteger(body.substr(5));
+    if (body.starts_with("size=")) return RichTextSize(body.substr(5)).has_value();
     if (body.starts_with("color=")) {
-        const std::optional<Color32> color = ParseTagColor(body.substr(6));
+        const std::optional<Color32> color = RichTextColor(body.substr(6));
         if (!color) return false;
         colors.push_back(*color);
         return true;
@@ -172,6 +181,12 @@ void Text::SetFontSize(int size) {
     SetVerticesDirty();
 }
 
+void Text::SetAlignment(TextAnchor alignment) {
+    if (alignment_ == alignment) return;
+    alignment_ = alignment;
+    SetVerticesDirty();
+}
+
 int Text::VisibleCharacterCount() const { return static_cast<int>(Layout(text_, supportRichText_).size()); }
 
 void Text::OnPopulateMesh(std::vector<UIVertex>& vertices) {
@@ -181,13 +196,27 @@ void Text::OnPopulateMesh(std::vector<UIVertex>& vertices) {
     const float cellWidth = cellHeight * kCellWidthPerFontSize;
     const Color32 own = ToColor32(color());
     const glm::vec2 uvs[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+    // Column 0 -> left, 1 -> centre, 2 -> right; row likewise from the top.
+    const int column = static_cast<int>(alignment_) % 3;
+    const int row = static_cast<int>(alignment_) / 3;
+    int lines = 0;
+    std::vector<int> lineLength;
+    for (const Glyph& g : glyphs) {
+        lines = std::max(lines, g.line + 1);
+        if (static_cast<int>(lineLength.size()) <= g.line) lineLength.resize(static_cast<std::size_t>(g.line) + 1, 0);
+        lineLength[static_cast<std::size_t>(g.line)] = std::max(lineLength[static_cast<std::size_t>(g.line)], g.column + 1);
+    }
+    const float blockHeight = static_cast<float>(lines) * cellHeight;
+    const float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + blockHeight * 0.5f : r.yMin() + blockHeight;
     vertices.reserve(glyphs.size() * 4);
     for (const Glyph& g : glyphs) {
-        const float left = r.xMin() + static_cast<float>(g.column) * cellWidth;
-        const float top = r.yMax() - static_cast<float>(g.line) * cellHeight;
+        const float width = static_cast<float>(lineLength[static_cast<std::size_t>(g.line)]) * cellWidth;
+        const float start = column == 0 ? r.xMin() : column == 1 ? r.center().x - width * 0.5f : r.xMax() - width;
+        const float left = start + static_cast<float>(g.column) * cellWidth;
+        const float glyphTop = top - static_cast<float>(g.line) * cellHeight;
         const float right = left + cellWidth;
-        const float bottom = top - cellHeight;
-        const glm::vec2 corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+        const float bottom = glyphTop - cellHeight;
+        const glm::vec2 corners[4] = {{left, glyphTop}, {right, glyphTop}, {right, bottom}, {left, bottom}};
         AddQuad(vertices, corners, uvs, g.color.value_or(own));
     }
 }

@@ -3,16 +3,27 @@
 // laid out on a monospace grid, which is enough to know what is visible,
 // where, and in which colour.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/UI/Graphic.h"
 
 namespace engine {
 
+// Where the lines sit in the text's rectangle.
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// The values of the rich-text tags: <color=#RRGGBB[AA]> or <color=name>, and
+// <size=N> (a positive whole number). Nothing when the value is not one.
+std::optional<Color32> RichTextColor(std::string_view value);
+std::optional<int> RichTextSize(std::string_view value);
+
 class Text : public Graphic {
 public:
-    // Cells are fontSize tall and half as wide, from the top-left corner of the
-    // rectangle; lines do not wrap.
+    // Cells are fontSize tall and half as wide; the block of lines sits in the
+    // rectangle as the alignment says, each line aligned on its own; lines do
+    // not wrap.
     static constexpr float kCellWidthPerFontSize = 0.5f;
 
     // UTF-8.
@@ -30,6 +41,9 @@ public:
     // Not below 0.
     void SetFontSize(int size);
 
+    TextAnchor alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor alignment);
+
     // Characters that get a quad: code points other than spaces, tabs and
     // line breaks, markup excluded. Each has four vertices in the order
     // top-left, top-right, bottom-right, bottom-left.
@@ -42,6 +56,7 @@ private:
     std::string text_;
     bool supportRichText_ = true;
     int fontSize_ = 14;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
 };
 
 }  // namespace engine

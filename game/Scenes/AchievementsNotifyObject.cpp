@@ -8,6 +8,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
 #include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
 
@@ -37,6 +38,9 @@ AchievementsNotify* BuildAchievementsNotify(engine::GameObject* parent) {
     auto* background = engine::GameObject::Create("Background", root);
     auto* panel = background->AddComponent<engine::Image>();
     panel->SetSize(620.0f, 160.0f);
+    // Waits above the screen until an entry is announced.
+    engine::RectTransform::Of(background)->SetAnchoredPosition(
+        {AchievementsNotify::kPanelX, AchievementsNotify::kPanelHiddenY});
     panel->raycastTarget = false;  // the pop-up must never swallow a tap meant for the scene
     auto* gradient = background->AddComponent<UIGradient>();
     gradient->m_angle = 90.0f;

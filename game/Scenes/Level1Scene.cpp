@@ -33,6 +33,7 @@
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
 #include "engine/Video/VideoPlayer.h"
+#include "engine/ViewTable.h"
 
 namespace Gloamwick::Scenes {
 
@@ -403,6 +404,24 @@ void BuildLevel1() {
     // The computer's screen ("PC") stays lit through a power-off ending
     // until the second ending hides it.
     game->disableOnGameOver = {ui, screen};
+
+    // ---- What a window's view of the office draws from.
+    auto* view = controllerObject->AddComponent<engine::ViewTable>();
+    view->view = "Office";
+    view->objects = {{"Grumbo", grumboBody}, {"Ruskel", ruskelBody}, {"Vantrel", vantrelBody}, {"Monitor", screen}};
+    const engine::Ref<Player> seat(player);
+    const engine::Ref<GameController> night(game);
+    view->values["player"] = [seat] { return seat ? static_cast<int>(seat->state()) : 0; };
+    view->values["moving"] = [seat] { return seat && seat->isMoving() ? 1 : 0; };
+    view->values["flashing"] = [seat] { return seat && seat->isFlashing() ? 1 : 0; };
+    view->values["grumbo"] = [night] { return night ? static_cast<int>(night->_grumbo->state()) : 0; };
+    view->values["grumboGold"] = [night] { return night && night->_grumbo->skin() == IGrumbo::Skin::Gold ? 1 : 0; };
+    view->values["ruskel"] = [night] { return night ? static_cast<int>(night->_ruskel->state()) : 0; };
+    view->values["gameOver"] = [night] { return night && night->isGameOver() ? 1 : 0; };
+    view->values["door"] = [night] { return night ? night->_vantrel->doorState() : 0; };
+    view->values["fan"] = [fanAnim = engine::Ref<engine::Animator>(fanAnim)] {
+        return fanAnim && fanAnim->GetBool("Enabled") ? 1 : 0;
+    };
 
     // ---- What every level holds, over everything else, the overlay last.
     BuildKeyExit(canvas);

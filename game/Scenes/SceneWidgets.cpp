@@ -22,10 +22,14 @@ engine::GameObject* FullScreen(engine::GameObject* parent, const std::string& na
 engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, glm::vec2 at,
                            const std::string& caption, glm::vec2 size) {
     auto* object = Place(engine::GameObject::Create(name, parent), at, size);
-    object->AddComponent<engine::Image>();
+    // Dark plates with light captions, so a caption reads on any background.
+    object->AddComponent<engine::Image>()->SetColor({0.16f, 0.16f, 0.19f, 1.0f});
     auto* label = engine::GameObject::Create(name + " Label", object)->AddComponent<engine::Text>();
     label->SetSize(size.x, size.y);
     label->SetText(caption);
+    label->SetFontSize(40);
+    label->SetAlignment(engine::TextAnchor::MiddleCenter);
+    label->SetColor({0.92f, 0.92f, 0.88f, 1.0f});
     label->raycastTarget = false;  // the button, not its caption, takes the touch
     return object->AddComponent<engine::Button>();
 }

@@ -41,10 +41,14 @@ StaticGameOver* BuildStaticGameOver(engine::GameObject* canvas, const std::vecto
     auto* diedBy = engine::GameObject::Create("Died By", menu)->AddComponent<engine::Text>();
     engine::RectTransform::Of(diedBy->gameObject())->SetAnchoredPosition({0.0f, 300.0f});
     diedBy->SetSize(1400.0f, 90.0f);
+    diedBy->SetFontSize(64);
+    diedBy->SetAlignment(engine::TextAnchor::MiddleCenter);
     diedBy->raycastTarget = false;
     auto* howTo = engine::GameObject::Create("How To", menu)->AddComponent<engine::Text>();
     engine::RectTransform::Of(howTo->gameObject())->SetAnchoredPosition({0.0f, 100.0f});
     howTo->SetSize(1400.0f, 240.0f);
+    howTo->SetFontSize(40);
+    howTo->SetAlignment(engine::TextAnchor::MiddleCenter);
     howTo->raycastTarget = false;
     auto* retry = MakeButton(menu, "Retry", {-260.0f, -320.0f}, "");
     Localize(CaptionOf(retry), "b_retry");

@@ -122,6 +122,7 @@ TEST(ExecutableTest, OptionValuesAreReadWholeAndInRange) {
         {"--seconds", "0x10"}, {"--seconds", ""},      {"--fps", "0"},        {"--fps", "1001"},
         {"--fps", "1e9"},      {"--fps", "30abc"},     {"--fps", "-31"},      {"--seed", "-1"},
         {"--seed", "4294967296"}, {"--seed", "12x"},   {"--seed", "1.5"},     {"--data-dir", ""},
+        {"--window", "0x720"}, {"--window", "1280"},  {"--window", "9x9x"},  {"--window", "-5x5"},
     };
     for (const Case& c : refused) {
         const GameRun run = RunGame("", std::string("--headless --seconds 0 ") + c.option + " '" + c.value + "'");

@@ -3,6 +3,7 @@
 #include "engine/Operations.h"
 #include "engine/UI/Color.h"
 #include "engine/UI/Graphic.h"
+#include "engine/UI/RectTransform.h"
 
 AchievementsNotify::AchievementsNotify() {
     // Here rather than in a static initialiser, which the linker may drop
@@ -45,11 +46,21 @@ engine::Routine AchievementsNotify::ShowNotyItems() {
         }
     }
     if (imageAniamtor && imageAniamtor->isActiveAndEnabled()) imageAniamtor->SetBool("isSpecial", false);
+    ShowPanel(false);
     active = false;
+}
+
+// The show clip slides the panel in from above the top of the screen and out
+// again; with no entry to show it waits up there, out of sight.
+void AchievementsNotify::ShowPanel(bool shown) {
+    for (engine::GameObject* child : gameObject()->children())
+        if (auto* rect = child->GetComponent<engine::RectTransform>())
+            rect->SetAnchoredPosition({kPanelX, shown ? kPanelShownY : kPanelHiddenY});
 }
 
 void AchievementsNotify::ShowNotify(const NotifyItem& notifyItem) {
     anim->Stop();
+    ShowPanel(true);
     trophyData = TrophyUtils::ReturnDataByRarity(notifyItem.rarity);
 
     image->SetSprite(notifyItem.image);

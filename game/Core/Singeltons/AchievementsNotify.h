@@ -21,6 +21,11 @@
 // after another; an entry stays until the pop-up's own clip calls Next.
 class AchievementsNotify : public BaseSingelton {
 public:
+    // Where the panel sits on the canvas while an entry shows, and while none does.
+    static constexpr float kPanelX = 960.0f;
+    static constexpr float kPanelShownY = 980.0f;
+    static constexpr float kPanelHiddenY = 1300.0f;
+
     struct NotifyItem {
         // Fixed in the language current when the unlock was queued.
         std::string title;
@@ -63,6 +68,7 @@ private:
     void OnAddNotyItem();
     engine::Routine ShowNotyItems();
     void ShowNotify(const NotifyItem& notifyItem);
+    void ShowPanel(bool shown);
 
     static inline engine::Ref<AchievementsNotify> instance_;
 };

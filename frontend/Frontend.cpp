@@ -1,0 +1,230 @@
+#include "frontend/Frontend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "frontend/AssetIndex.h"
+#include "frontend/Painter.h"
+#include "frontend/Sound.h"
+
+namespace frontend {
+namespace {
+
+// As the engine's waits: a screenshot for 2.0 s is due at the frame whose
+// clock reads 2.0 however the sum of the steps rounded.
+constexpr double kTimeTolerance = 1e-9;
+
+std::optional<engine::KeyCode> KeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return engine::KeyCode::Return;
+        case SDLK_ESCAPE: return engine::KeyCode::Escape;
+        case SDLK_SPACE: return engine::KeyCode::Space;
+        case SDLK_BACKSPACE: return engine::KeyCode::Backspace;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+struct Frontend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // offscreen
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<AssetIndex> assets;
+    std::unique_ptr<Painter> painter;
+    std::unique_ptr<SoundOutput> sound;
+    bool held = false;
+    bool videoStarted = false;
+
+    ~Impl() {
+        painter.reset();
+        sound.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (surface) SDL_FreeSurface(surface);
+        // All of SDL, not just its video: it also closes its session-bus
+        // connection, which would otherwise outlive the window.
+        if (TTF_WasInit()) TTF_Quit();
+        if (videoStarted) SDL_Quit();
+    }
+
+    // Window pixels to canvas coordinates, through the same letterbox the
+    // picture is drawn with.
+    glm::vec2 ToCanvas(int x, int y) const {
+        int ww = 1;
+        int wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        int ow = ww;
+        int oh = wh;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        const float px = static_cast<float>(x) * static_cast<float>(ow) / static_cast<float>(std::max(1, ww));
+        const float py = static_cast<float>(y) * static_cast<float>(oh) / static_cast<float>(std::max(1, wh));
+        const float scale = std::min(static_cast<float>(ow) / engine::Input::kCanvasWidth,
+                                     static_cast<float>(oh) / engine::Input::kCanvasHeight);
+        const float ox = (static_cast<float>(ow) - engine::Input::kCanvasWidth * scale) * 0.5f;
+        const float oy = (static_cast<float>(oh) - engine::Input::kCanvasHeight * scale) * 0.5f;
+        return {(px - ox) / scale, engine::Input::kCanvasHeight - (py - oy) / scale};
+    }
+};
+
+std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    const std::filesystem::path font = FindFont(false, error);
+    if (font.empty()) return nullptr;
+    std::string noBold;
+    const std::filesystem::path bold = FindFont(true, noBold);
+    const int width = std::max(1, options.width);
+    const int height = std::max(1, options.height);
+
+    if (options.window) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("no window can be opened: ") + SDL_GetError();
+            return nullptr;
+        }
+        impl->videoStarted = true;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        impl->window = SDL_CreateWindow("Gloamwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!impl->window) {
+            error = std::string("the window could not be created: ") + SDL_GetError();
+            return nullptr;
+        }
+        impl->renderer = SDL_CreateRenderer(impl->window, -1,
+                                            SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!impl->surface) {
+            error = std::string("the offscreen picture could not be made: ") + SDL_GetError();
+            return nullptr;
+        }
+        impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    }
+    if (!impl->renderer) {
+        error = std::string("no renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    impl->assets = std::make_unique<AssetIndex>(GLOAMWICK_ASSETS_DIR);
+    impl->painter = std::make_unique<Painter>(impl->renderer, *impl->assets, font, bold);
+    if (options.sound) impl->sound = std::make_unique<SoundOutput>();
+    return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
+}
+
+Frontend::Frontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Frontend::~Frontend() = default;
+
+void Frontend::HandleEvents() {
+    if (!impl_->window) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: engine::Application::Quit(); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    impl_->held = e.type == SDL_MOUSEBUTTONDOWN;
+                    const glm::vec2 at = impl_->ToCanvas(e.button.x, e.button.y);
+                    engine::Input::FeedPointer(at.x, at.y, impl_->held);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                // Only a dragging finger moves the pointer; a hovering mouse
+                // is not touching anything.
+                if (impl_->held) {
+                    const glm::vec2 at = impl_->ToCanvas(e.motion.x, e.motion.y);
+                    engine::Input::FeedPointer(at.x, at.y, true);
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (const auto key = KeyOf(e.key.keysym.sym)) engine::Input::FeedKey(*key, e.type == SDL_KEYDOWN);
+                break;
+            default: break;
+        }
+    }
+}
+
+void Frontend::Draw() {
+    impl_->painter->Paint();
+    WriteDueScreenshots();
+    if (impl_->window) SDL_RenderPresent(impl_->renderer);
+    if (impl_->sound) impl_->sound->Update(*impl_->assets);
+}
+
+void Frontend::AddScreenshot(std::filesystem::path file, double at) { shots_.push_back({std::move(file), at}); }
+
+bool Frontend::ScreenshotDue() const {
+    const double now = engine::Time::timeAsDouble();
+    for (const Shot& s : shots_)
+        if (!s.done && now + kTimeTolerance >= s.at) return true;
+    return false;
+}
+
+bool Frontend::ScreenshotsDone() const {
+    for (const Shot& s : shots_)
+        if (!s.done) return false;
+    return true;
+}
+
+void Frontend::WriteDueScreenshots() {
+    const double now = engine::Time::timeAsDouble();
+    for (Shot& s : shots_) {
+        if (s.done || now + kTimeTolerance < s.at) continue;
+        s.done = true;
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        bool ok = shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                               shot->pitch) == 0;
+        if (ok) ok = IMG_SavePNG(shot, s.file.c_str()) == 0;
+        if (shot) SDL_FreeSurface(shot);
+        if (ok) {
+            engine::Debug::Log("Screenshot at " + std::to_string(now) + " s: " + s.file.string());
+        } else {
+            screenshotsOk_ = false;
+            engine::Debug::LogError("Screenshot " + s.file.string() + " could not be written: " + SDL_GetError());
+        }
+    }
+}
+
+std::optional<Picture> LoadPng(const std::filesystem::path& file, std::string& error) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        error = IMG_GetError();
+        return std::nullopt;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    Picture p;
+    p.width = rgba->w;
+    p.height = rgba->h;
+    p.rgba.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(p.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<std::size_t>(p.width) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return p;
+}
+
+}  // namespace frontend

@@ -1,0 +1,97 @@
+#pragma once
+// Draws one frame of the engine's state into an SDL renderer: the level's
+// space through its view, then the UI canvas of 1920 by 1080 reference
+// pixels in hierarchy order, letterboxed to the output.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/UI/Color.h"
+#include "frontend/AssetIndex.h"
+#include "frontend/TextRenderer.h"
+
+namespace engine {
+class GameObject;
+class Graphic;
+class RawImage;
+class VideoPlayer;
+}  // namespace engine
+
+namespace frontend {
+
+// The DejaVu font of Debian's fonts-dejavu-core; empty, with `error` set,
+// when it is not installed.
+std::filesystem::path FindFont(bool bold, std::string& error);
+
+class Painter {
+public:
+    Painter(SDL_Renderer* renderer, const AssetIndex& assets, const std::filesystem::path& font,
+            const std::filesystem::path& boldFont);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Draws everything at the output's size; does not present.
+    void Paint();
+
+    // ---- For the views: canvas coordinates (origin bottom-left).
+    SDL_FPoint ToScreen(glm::vec2 canvas) const;
+    // Window pixels per canvas pixel, insets included.
+    float scale() const { return scale_ * insetScale_; }
+    // A UI subtree that lives in the space (a screen on a desk): the canvas
+    // pass leaves it out, and a view draws it where it stands with DrawInset.
+    void MarkInWorld(const engine::GameObject* root);
+    // Draws the subtree's full canvas squeezed into [min, max].
+    void DrawInset(engine::GameObject* root, glm::vec2 min, glm::vec2 max);
+    SDL_Renderer* renderer() const { return renderer_; }
+    TextRenderer& text() { return text_; }
+    // A convex polygon with a colour per corner.
+    void Polygon(const std::vector<glm::vec2>& corners, const std::vector<engine::Color32>& colors);
+    void Polygon(const std::vector<glm::vec2>& corners, engine::Color32 color);
+    void Rect(glm::vec2 min, glm::vec2 max, engine::Color32 color) {
+        Polygon({min, {min.x, max.y}, max, {max.x, min.y}}, color);
+    }
+    // Draws what `draw` draws, from a picture made the first time: for the
+    // views' still backgrounds, which cost the software renderer dearly.
+    void Cached(const std::string& key, const std::function<void()>& draw);
+
+    // A label in canvas coordinates, `at` its top (centre when centred).
+    void Label(const std::string& text, glm::vec2 at, float size, engine::Color32 color, bool centred = true);
+
+private:
+    void Visit(engine::GameObject* object, glm::vec2 parentPivot);
+    void DrawGraphic(engine::Graphic* graphic, glm::vec2 pivot);
+    void DrawMesh(const engine::Graphic& graphic, glm::vec2 pivot, SDL_Texture* texture, const engine::Color* replace);
+    bool DrawAsRect(SDL_Texture* texture);
+    void DrawVideo(const engine::RawImage& image, const engine::VideoPlayer& video, glm::vec2 pivot);
+    SDL_Texture* SpriteTexture(const std::string& name);
+
+    SDL_Renderer* renderer_;
+    const AssetIndex& assets_;
+    TextRenderer text_;
+    float scale_ = 1.0f;
+    glm::vec2 offset_{0.0f};
+    float insetScale_ = 1.0f;
+    glm::vec2 insetOffset_{0.0f};
+    std::vector<const engine::GameObject*> inWorld_;
+    bool insetPass_ = false;
+    std::map<std::string, SDL_Texture*, std::less<>> sprites_;
+    SDL_Texture* noise_ = nullptr;
+    std::int64_t noiseFrame_ = -1;
+    std::map<std::string, SDL_Texture*, std::less<>> cached_;
+    int cachedWidth_ = 0;
+    int cachedHeight_ = 0;
+    std::vector<SDL_Vertex> scratch_;
+    std::vector<int> indices_;
+};
+
+}  // namespace frontend

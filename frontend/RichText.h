@@ -1,0 +1,24 @@
+#pragma once
+// A text's markup read into runs of one look, line by line.
+
+#include <string>
+#include <vector>
+
+#include "engine/UI/Color.h"
+
+namespace frontend {
+
+// A piece of a line with one look.
+struct TextRun {
+    std::string text;
+    int size = 14;  // canvas pixels
+    bool bold = false;
+    bool italic = false;
+    engine::Color32 color{255, 255, 255, 255};
+};
+
+// The tags read out of a string; anything that is not markup stays text.
+std::vector<std::vector<TextRun>> ParseRichText(const std::string& text, bool richText, int fontSize,
+                                                engine::Color32 color);
+
+}  // namespace frontend
