@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/frontend/StartUpWindowsSeen.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestEngine.h"
 
@@ -47,14 +48,7 @@ nlohmann::json Prefs(const std::filesystem::path& dir) {
     return nlohmann::json::parse(in);
 }
 
-// A returning player of this version: the test-build notice acknowledged and
-// the changelog seen, so the main menu opens free.
-void SeenStartUpWindows(const std::filesystem::path& dir) {
-    const std::string version = GLOAMWICK_VERSION;
-    std::ofstream(dir / "prefs.json") << R"({"Version": {"string": ")" << version
-                                      << R"("}, "DisableBetaWarning": {"int": 1}, "oldVersion": {"string": ")"
-                                      << version << R"("}})";
-}
+void SeenStartUpWindows(const std::filesystem::path& dir) { Gloamwick::testing::WriteStartUpWindowsSeen(dir); }
 
 constexpr const char* kEnglish = "LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8";
 constexpr const char* kSpanish = "LC_ALL= LC_MESSAGES= LANG=es_ES.UTF-8";
