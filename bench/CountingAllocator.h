@@ -7,11 +7,14 @@
 #include <new>
 
 inline std::atomic<long> g_allocations{0};
+// Also told of every allocation while set (bench/StepAllocations.h).
+inline std::atomic<void (*)()> g_onAllocation{nullptr};
 
 // g++ cannot see that this new and delete are a pair.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (auto hook = g_onAllocation.load(std::memory_order_relaxed)) hook();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

@@ -1,5 +1,7 @@
-// The engine's own cost of one frame: 1,000 components updating and 1,000
-// routines waiting. Target: under 1 µs per component and per waiting routine.
+// The engine's own cost of one frame, per component: components updating,
+// each with a routine waiting or without one, from a hundred to a hundred
+// thousand. Targets: under 1 µs per component (with its routine), and a cost
+// per component that stays flat (within two times) from 100 to 10,000.
 
 #include <benchmark/benchmark.h>
 
@@ -22,22 +24,26 @@ struct Ticker : engine::Behaviour {
 
 void BM_FrameStep(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
+    const bool routines = state.range(1) != 0;
     engine::Debug::SetEchoToStderr(false);
     const auto dir = std::filesystem::temp_directory_path() / "gloamwick-bench";
     {
         engine::Engine e({dir});
         for (int i = 0; i < count; ++i) {
             auto* t = engine::GameObject::Create("ticker")->AddComponent<Ticker>();
-            t->StartCoroutine(t->Wait());
+            if (routines) t->StartCoroutine(t->Wait());
         }
         e.Step(1.0 / 61);
         for (auto _ : state) e.Step(1.0 / 61);
-        state.counters["ns_per_component_and_routine"] = benchmark::Counter(
+        state.counters["ns_per_component"] = benchmark::Counter(
             static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_FrameStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStep)
+    ->ArgNames({"components", "routines"})
+    ->ArgsProduct({{100, 1000, 10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

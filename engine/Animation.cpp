@@ -92,11 +92,9 @@ void Animation::Start() {
 
 void Animation::Update() {
     if (current_ < 0 || playedFrame_ == Time::frameCount()) return;
-    // Copied: an event may add clips or events while the pass runs.
-    const std::vector<detail::ClipEvent> events = clips_[static_cast<std::size_t>(current_)].events;
     const unsigned generation = generation_;
     const Ref<Animation> self(this);
-    clock_.Advance(Time::deltaTime(), events, [&](const detail::ClipEvent& event) {
+    clock_.Advance(Time::deltaTime(), clips_[static_cast<std::size_t>(current_)].events, [&](const detail::ClipEvent& event) {
         InvokeOnObject(gameObject(), event.operation, event.argument ? &*event.argument : nullptr);
         return self && generation_ == generation;
     });

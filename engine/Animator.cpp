@@ -99,6 +99,9 @@ void Animator::AddTransition(AnimatorTransition transition) {
                           "' names a state that could not be found");
         return;
     }
+    const int from = transition.from.empty() ? -1 : StateIndex(transition.from);
+    const int to = StateIndex(transition.to);
+    resolved_.push_back({from, to, std::vector<int>(transition.conditions.size(), -1)});
     transitions_.push_back(std::move(transition));
 }
 
@@ -207,12 +210,29 @@ float Animator::NormalizedTime() const { return current_ >= 0 ? static_cast<floa
 
 bool Animator::IsPlaying() const { return current_ >= 0 && clock_.playing(); }
 
-bool Animator::Holds(const AnimatorTransition& t) const {
+// The parameter a condition tests, found once: parameters are never removed
+// and their names are unique, so its place in the list stays.
+int Animator::ConditionParameter(std::size_t transition, std::size_t condition) const {
+    int& index = resolved_[transition].parameters[condition];
+    if (index < 0) {
+        const std::string& name = transitions_[transition].conditions[condition].parameter;
+        for (std::size_t i = 0; i < parameters_.size(); ++i)
+            if (parameters_[i].name == name) {
+                index = static_cast<int>(i);
+                break;
+            }
+    }
+    return index;
+}
+
+bool Animator::Holds(std::size_t transition) const {
+    const AnimatorTransition& t = transitions_[transition];
     if (t.hasExitTime && clock_.normalized() < t.exitTime) return false;
-    for (const AnimatorCondition& c : t.conditions) {
+    for (std::size_t i = 0; i < t.conditions.size(); ++i) {
+        const AnimatorCondition& c = t.conditions[i];
         bool ok = false;
-        for (const Parameter& p : parameters_) {
-            if (p.name != c.parameter) continue;
+        if (const int found = ConditionParameter(transition, i); found >= 0) {
+            const Parameter& p = parameters_[static_cast<std::size_t>(found)];
             const bool flag = p.type == AnimatorControllerParameterType::Bool ||
                               p.type == AnimatorControllerParameterType::Trigger;
             const float value = p.type == AnimatorControllerParameterType::Int ? static_cast<float>(p.i) : p.f;
@@ -228,7 +248,6 @@ bool Animator::Holds(const AnimatorTransition& t) const {
                     ok = p.type == AnimatorControllerParameterType::Int && value != c.threshold;
                     break;
             }
-            break;
         }
         if (!ok) return false;
     }
@@ -236,24 +255,26 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 void Animator::TakeTransitions() {
-    const std::string& here = CurrentStateName();
-    const AnimatorTransition* taken = nullptr;
+    std::size_t taken = transitions_.size();
     for (const bool anyState : {true, false}) {
-        for (const AnimatorTransition& t : transitions_) {
-            if (t.from.empty() != anyState) continue;
-            if (anyState ? t.to == here : t.from != here) continue;
-            if (Holds(t)) {
-                taken = &t;
+        for (std::size_t i = 0; i < transitions_.size(); ++i) {
+            const Resolved& ends = resolved_[i];
+            if ((ends.from < 0) != anyState) continue;
+            if (anyState ? ends.to == current_ : ends.from != current_) continue;
+            if (Holds(i)) {
+                taken = i;
                 break;
             }
         }
-        if (taken) break;
+        if (taken < transitions_.size()) break;
     }
-    if (!taken) return;
-    for (const AnimatorCondition& c : taken->conditions)
-        for (Parameter& p : parameters_)
-            if (p.name == c.parameter && p.type == AnimatorControllerParameterType::Trigger) p.b = false;
-    Enter(StateIndex(taken->to), 0.0f);
+    if (taken == transitions_.size()) return;
+    for (std::size_t i = 0; i < transitions_[taken].conditions.size(); ++i)
+        if (const int p = ConditionParameter(taken, i); p >= 0) {
+            Parameter& tested = parameters_[static_cast<std::size_t>(p)];
+            if (tested.type == AnimatorControllerParameterType::Trigger) tested.b = false;
+        }
+    Enter(resolved_[taken].to, 0.0f);
 }
 
 void Animator::Update() {
@@ -264,11 +285,9 @@ void Animator::Update() {
         const Parameter* p = Find(state.speedParameter, AnimatorControllerParameterType::Float, false);
         rate *= p ? std::max(0.0f, p->f) : 1.0f;
     }
-    // Copied: an event may add states or events while the pass runs.
-    const std::vector<detail::ClipEvent> events = state.events;
     const unsigned generation = generation_;
     const Ref<Animator> self(this);
-    clock_.Advance(static_cast<double>(Time::deltaTime()) * rate, events, [&](const detail::ClipEvent& event) {
+    clock_.Advance(static_cast<double>(Time::deltaTime()) * rate, state.events, [&](const detail::ClipEvent& event) {
         InvokeOnObject(gameObject(), event.operation, event.argument ? &*event.argument : nullptr);
         return self && generation_ == generation;
     });

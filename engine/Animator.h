@@ -124,12 +124,21 @@ private:
     void Declare(const std::string& name, AnimatorControllerParameterType type, float f, int i, bool b);
     int StateIndex(const std::string& name) const;
     void Enter(int state, float normalizedTime);
-    bool Holds(const AnimatorTransition& transition) const;
+    int ConditionParameter(std::size_t transition, std::size_t condition) const;
+    bool Holds(std::size_t transition) const;
     void TakeTransitions();
 
     std::vector<Parameter> parameters_;
     std::vector<State> states_;
     std::vector<AnimatorTransition> transitions_;
+    // Beside each transition: its states by index (from -1: any state), and the
+    // parameter each condition tests, once found (-1 until then).
+    struct Resolved {
+        int from;
+        int to;
+        std::vector<int> parameters;
+    };
+    mutable std::vector<Resolved> resolved_;
     int current_ = -1;
     detail::ClipClock clock_;
     int enteredFrame_ = -1;

@@ -26,9 +26,8 @@ double ClipClock::normalized() const {
     return time_ / length_;
 }
 
-void ClipClock::Advance(double seconds, const std::vector<ClipEvent>& events,
-                        const std::function<bool(const ClipEvent&)>& fire) {
-    if (!running_ || ended_ || !(seconds > 0.0)) return;
+std::size_t ClipClock::Pass(double seconds, const std::vector<ClipEvent>& events, std::vector<ClipEvent>& passed) {
+    if (!running_ || ended_ || !(seconds > 0.0)) return 0;
     const double from = time_;
     const bool inclusive = fresh_;
     double to = from + seconds;
@@ -39,11 +38,8 @@ void ClipClock::Advance(double seconds, const std::vector<ClipEvent>& events,
     time_ = to;
     fresh_ = false;
 
-    struct Due {
-        double at;
-        std::size_t index;
-    };
-    std::vector<Due> due;
+    std::vector<Due>& due = due_;
+    due.clear();
     for (std::size_t i = 0; i < events.size(); ++i) {
         const double t = events[i].time;
         if (!loop_) {
@@ -58,9 +54,19 @@ void ClipClock::Advance(double seconds, const std::vector<ClipEvent>& events,
             due.push_back({at, i});
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
-    for (const Due& d : due)
-        if (!fire(events[d.index])) return;
+    if (due.empty()) return 0;
+    const auto earlier = [](const Due& a, const Due& b) { return a.at < b.at; };
+    // A pass holds a handful of events: sorted in place, without the scratch
+    // buffer std::stable_sort allocates, unless a long step passed many loops.
+    if (due.size() > 32) {
+        std::stable_sort(due.begin(), due.end(), earlier);
+    } else {
+        for (std::size_t i = 1; i < due.size(); ++i)
+            for (std::size_t j = i; j > 0 && earlier(due[j], due[j - 1]); --j) std::swap(due[j], due[j - 1]);
+    }
+    if (passed.size() < due.size()) passed.resize(due.size());
+    for (std::size_t i = 0; i < due.size(); ++i) passed[i] = events[due[i].index];
+    return due.size();
 }
 
 }  // namespace engine::detail

@@ -2,9 +2,10 @@
 // The clock shared by the animator's states and the clip player's clips: time
 // through one clip, its end or its loops, and the animation events it passes.
 
-#include <functional>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::detail {
@@ -29,8 +30,17 @@ public:
     // its time, once per pass: the first advance after Start includes the
     // start time itself, so an event at the start fires then. When `fire`
     // returns false the rest are dropped: the owner was replayed or destroyed.
-    void Advance(double seconds, const std::vector<ClipEvent>& events,
-                 const std::function<bool(const ClipEvent&)>& fire);
+    // `fire` gets copies, as an event may add clips or events while it runs.
+    template <class Fire>
+    void Advance(double seconds, const std::vector<ClipEvent>& events, Fire&& fire) {
+        // Taken while they fire, so that an advance from inside one cannot
+        // overwrite them; given back after, storage and all.
+        std::vector<ClipEvent> passed = std::move(passed_);
+        const std::size_t count = Pass(seconds, events, passed);
+        for (std::size_t i = 0; i < count; ++i)
+            if (!fire(std::as_const(passed[i]))) break;
+        passed_ = std::move(passed);
+    }
 
     bool running() const { return running_; }
     // Running and not past the end of a clip that does not loop.
@@ -45,6 +55,17 @@ public:
     double normalized() const;
 
 private:
+    struct Due {
+        double at;
+        std::size_t index;
+    };
+    // Moves the clock and copies the events passed, in firing order, to the
+    // front of `passed` (which only grows, so its strings keep their storage);
+    // returns how many.
+    std::size_t Pass(double seconds, const std::vector<ClipEvent>& events, std::vector<ClipEvent>& passed);
+
+    std::vector<Due> due_;
+    std::vector<ClipEvent> passed_;
     double length_ = 0.0;
     double time_ = 0.0;
     bool loop_ = false;

@@ -108,9 +108,11 @@ GameObject* GameObject::FindChild(const std::string& name) const {
     return nullptr;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool hasUpdate, bool hasLateUpdate) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->hasUpdate_ = hasUpdate;
+    raw->hasLateUpdate_ = hasLateUpdate;
     raw->SetName(name());
     components_.push_back(std::move(component));
     if (Engine* e = Engine::Current()) e->OnComponentAttached(raw);
@@ -210,6 +212,9 @@ Engine::~Engine() {
     for (GameObject* go : gameObjects_)
         if (go->IsAlive() && !go->parent()) DestroyGameObject(go);
     routines_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    pendingStart_.clear();
     components_.clear();
     gameObjects_.clear();
     owned_.clear();
@@ -274,6 +279,8 @@ void Engine::Guard(Component* component, const char* operation, void (Component:
 void Engine::OnComponentAttached(Component* component) {
     component->order_ = nextOrder_++;
     components_.push_back(component);
+    if (component->hasUpdate_) updaters_.push_back(component);
+    if (component->hasLateUpdate_) lateUpdaters_.push_back(component);
     if (building_) {
         pendingAwake_.push_back(component);
         return;
@@ -295,6 +302,21 @@ void Engine::Enable(Component* component) {
     component->enableCalled_ = true;
     Guard(component, "OnEnable", &Component::OnEnable);
     RefreshUpdating(component);
+    QueueStart(component);
+}
+
+// Kept in creation order, so that starts run in it whatever order the
+// components were enabled in.
+void Engine::QueueStart(Component* c) {
+    if (c->started_ || c->startQueued_ || !c->enableCalled_ || !c->IsAlive()) return;
+    c->startQueued_ = true;
+    if (pendingStart_.empty() || pendingStart_.back()->order_ < c->order_) {
+        pendingStart_.push_back(c);
+        return;
+    }
+    const auto at = std::lower_bound(pendingStart_.begin(), pendingStart_.end(), c->order_,
+                                     [](const Component* queued, std::size_t order) { return queued->order_ < order; });
+    pendingStart_.insert(at, c);
 }
 
 void Engine::Disable(Component* component) {
@@ -312,9 +334,14 @@ void Engine::ActiveChanged(GameObject* object, bool wasActiveInHierarchy) {
     if (building_ && object->scene_ == building_) return;  // awakened with the scene
     const bool now = object->activeInHierarchy();
     if (now == wasActiveInHierarchy) return;
-    // Collect first: lifecycle calls may change the hierarchy under us.
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> todo{object};
+    // Collect first: lifecycle calls may change the hierarchy under us. The
+    // lists are the last pass's, given back at the end; a pass started from
+    // one of those calls finds none and makes its own.
+    std::vector<GameObject*> subtree = std::move(spareSubtree_);
+    std::vector<GameObject*> todo = std::move(spareTodo_);
+    std::vector<Component*> comps = std::move(spareComponents_);
+    subtree.clear();
+    todo.assign(1, object);
     while (!todo.empty()) {
         GameObject* g = todo.back();
         todo.pop_back();
@@ -324,7 +351,7 @@ void Engine::ActiveChanged(GameObject* object, bool wasActiveInHierarchy) {
         for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) todo.push_back(*it);
     }
     for (GameObject* g : subtree) {
-        std::vector<Component*> comps;
+        comps.clear();
         for (auto& c : g->components_) comps.push_back(c.get());
         for (Component* c : comps) {
             if (!c->IsAlive()) continue;
@@ -338,6 +365,10 @@ void Engine::ActiveChanged(GameObject* object, bool wasActiveInHierarchy) {
             }
         }
     }
+    spareSubtree_ = std::move(subtree);
+    spareTodo_ = std::move(todo);
+    comps.clear();
+    spareComponents_ = std::move(comps);
 }
 
 void Engine::EnabledChanged(Behaviour* behaviour) {
@@ -412,27 +443,31 @@ Coroutine Engine::StartRoutine(Behaviour* owner, Routine routine) {
     entry->ownerControl = owner->Control();
     entry->stack.push_back(routine.Release());
     routines_.push_back(entry);
-    Drive(entry);
+    Drive(*entry);
     return Coroutine(entry);
 }
 
 void Engine::StopRoutine(Behaviour* owner, const Coroutine& routine) {
     auto entry = routine.entry().lock();
-    if (entry && entry->owner == owner) entry->finished = true;
+    if (entry && entry->owner == owner) EndRoutine(*entry);
 }
 
 void Engine::StopRoutines(Behaviour* owner) {
     for (auto& entry : routines_)
-        if (entry->owner == owner) entry->finished = true;
+        if (entry->owner == owner) EndRoutine(*entry);
 }
 
 void Engine::EndRoutinesOf(const Component* component) {
     for (auto& entry : routines_)
-        if (entry->owner == component) entry->finished = true;
+        if (entry->owner == component) EndRoutine(*entry);
 }
 
-void Engine::Drive(const std::shared_ptr<RoutineEntry>& entry) {
-    RoutineEntry& e = *entry;
+void Engine::EndRoutine(RoutineEntry& entry) {
+    entry.finished = true;
+    anyRoutineEnded_ = true;
+}
+
+void Engine::Drive(RoutineEntry& e) {
     e.running = true;
     while (!e.finished && !e.stack.empty()) {
         if (!e.ownerControl->alive) {
@@ -470,6 +505,7 @@ void Engine::Drive(const std::shared_ptr<RoutineEntry>& entry) {
                 auto other = p.awaited.lock();
                 if (!other || other->finished || other.get() == &e) continue;
                 e.awaited = p.awaited;
+                e.awaitedEntry = other.get();
                 break;
             }
             case RoutineRequest::Seconds:
@@ -481,6 +517,7 @@ void Engine::Drive(const std::shared_ptr<RoutineEntry>& entry) {
             case RoutineRequest::EndOfFrame:
                 // Awaited at or after this frame's end-of-frame point: the next one.
                 e.endOfFrameTarget = Time::frameCount() + (stage_ >= FrameStage::EndOfFrame ? 1 : 0);
+                anyEndOfFrameWait_ = true;
                 break;
             default:
                 break;
@@ -488,7 +525,10 @@ void Engine::Drive(const std::shared_ptr<RoutineEntry>& entry) {
         break;
     }
     e.running = false;
-    if (e.finished) DestroyHandles(e);
+    if (e.finished) {
+        DestroyHandles(e);
+        anyRoutineEnded_ = true;
+    }
 }
 
 bool Engine::WaitOver(RoutineEntry& e) const {
@@ -502,56 +542,74 @@ bool Engine::WaitOver(RoutineEntry& e) const {
         case RoutineRequest::Until:
             if (frame <= e.waitFrame) return false;
             return !e.predicate || e.predicate();
-        case RoutineRequest::Started: {
-            auto other = e.awaited.lock();
-            return !other || other->finished;
-        }
+        case RoutineRequest::Started:
+            return e.awaited.expired() || e.awaitedEntry->finished;
         default:
             return false;
     }
 }
 
 void Engine::RunRoutines(bool endOfFrame) {
+    if (endOfFrame) {
+        if (!anyEndOfFrameWait_) return;
+        anyEndOfFrameWait_ = false;  // set again by every wait still to come
+    }
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count && i < routines_.size(); ++i) {
-        std::shared_ptr<RoutineEntry> entry = routines_[i];
+        // Kept alive by routines_ until the free stage, however the list grows meanwhile.
+        RoutineEntry* entry = routines_[i].get();
         if (entry->finished || entry->running) continue;
-        if (!entry->ownerControl->alive) {
-            entry->finished = true;
+        // An owner's routines end when it is destroyed or deactivated, so
+        // only a condition, which runs the owner's code, needs to look; a
+        // routine resumed finds out for itself.
+        if (entry->wait == RoutineRequest::Until && !entry->ownerControl->alive) {
+            EndRoutine(*entry);
             continue;
         }
         bool ready = false;
-        if (endOfFrame) {
-            ready = entry->wait == RoutineRequest::EndOfFrame && entry->endOfFrameTarget <= Time::frameCount();
-        } else if (entry->wait != RoutineRequest::EndOfFrame) {
+        if (entry->wait == RoutineRequest::EndOfFrame) {
+            if (endOfFrame) ready = entry->endOfFrameTarget <= Time::frameCount();
+            if (!ready) anyEndOfFrameWait_ = true;
+        } else if (!endOfFrame) {
             try {
                 ready = WaitOver(*entry);
             } catch (...) {
                 LogCurrentException(Where(entry->owner, "WaitUntil"));
-                entry->finished = true;
+                EndRoutine(*entry);
             }
         }
-        if (ready) Drive(entry);
+        if (ready) Drive(*entry);
     }
 }
 
 // ---------------------------------------------------------------- frame
 
 void Engine::RunStarts() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ || !c->enableCalled_ || !c->IsAlive()) continue;
+    if (pendingStart_.empty()) return;
+    // Components made during this stage start next frame. A Start may enable
+    // (and so queue) others: those after it in creation order start in this
+    // pass, those before it next frame.
+    const std::size_t madeBefore = nextOrder_;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->order_ >= madeBefore || c->started_ || !c->enableCalled_ || !c->IsAlive()) continue;
         c->started_ = true;
         Guard(c, "Start", &Component::Start);
         RefreshUpdating(c);
     }
+    // Disabled before their start, they queue again when enabled.
+    std::erase_if(pendingStart_, [](Component* c) {
+        if (!c->started_ && c->enableCalled_ && c->IsAlive()) return false;
+        c->startQueued_ = false;
+        return true;
+    });
 }
 
 void Engine::RunUpdates(bool late) {
-    const std::size_t count = components_.size();
+    const std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c->updating_) continue;
         if (late)
             Guard(c, "LateUpdate", &Component::LateUpdate);
@@ -561,14 +619,25 @@ void Engine::RunUpdates(bool late) {
 }
 
 void Engine::FreeDead() {
-    std::erase_if(routines_, [](const std::shared_ptr<RoutineEntry>& r) {
-        if (!r->finished || r->running) return false;
-        DestroyHandles(*r);
-        return true;
-    });
+    if (anyRoutineEnded_) {
+        anyRoutineEnded_ = false;
+        std::erase_if(routines_, [this](const std::shared_ptr<RoutineEntry>& r) {
+            if (!r->finished) return false;
+            if (r->running) {
+                anyRoutineEnded_ = true;  // freed once it has returned
+                return false;
+            }
+            DestroyHandles(*r);
+            return true;
+        });
+    }
     if (!anyDead_) return;
     anyDead_ = false;
-    std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    const auto dead = [](const Component* c) { return !c->IsAlive(); };
+    std::erase_if(components_, dead);
+    std::erase_if(updaters_, dead);
+    std::erase_if(lateUpdaters_, dead);
+    std::erase_if(pendingStart_, dead);
     std::erase_if(pendingAwake_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(gameObjects_, [](GameObject* g) { return !g->IsAlive(); });
     for (auto& go : owned_) {

@@ -24,18 +24,20 @@ namespace engine {
 class PreferenceStore;
 
 struct RoutineEntry {
-    std::vector<Routine::Handle> stack;  // outermost first; owned
-    Behaviour* owner = nullptr;
-    std::shared_ptr<ObjectControl> ownerControl;
+    // What every frame checks first, together.
     RoutineRequest wait = RoutineRequest::None;
-    double waitBegan = 0.0;
+    bool running = false;
+    bool finished = false;
     int waitFrame = 0;
     float seconds = 0.0f;
     int endOfFrameTarget = 0;
+    double waitBegan = 0.0;
+    std::vector<Routine::Handle> stack;  // outermost first; owned
+    Behaviour* owner = nullptr;
+    std::shared_ptr<ObjectControl> ownerControl;
     std::function<bool()> predicate;
     std::weak_ptr<RoutineEntry> awaited;
-    bool running = false;
-    bool finished = false;
+    RoutineEntry* awaitedEntry = nullptr;  // read only while `awaited` has not expired
     ~RoutineEntry();
 };
 
@@ -100,7 +102,7 @@ private:
     void RunStarts();
     void RunUpdates(bool late);
     void RunRoutines(bool endOfFrame);
-    void Drive(const std::shared_ptr<RoutineEntry>& entry);
+    void Drive(RoutineEntry& entry);
     bool WaitOver(RoutineEntry& entry) const;
     void FreeDead();
     void ApplySceneLoad();
@@ -110,9 +112,11 @@ private:
     void Enable(Component* component);
     void Disable(Component* component);
     void RefreshUpdating(Component* component);
+    void QueueStart(Component* component);
     void DestroyComponent(Component* component);
     void DestroyGameObject(GameObject* object);
     void EndRoutinesOf(const Component* component);
+    void EndRoutine(RoutineEntry& entry);
     void EndRoutinesOfObject(const GameObject* object);
     void Guard(Component* component, const char* operation, void (Component::*call)());
 
@@ -121,6 +125,15 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> gameObjects_;
     std::vector<Component*> components_;
+    // Subsets of components_, in its order: those with an Update or a
+    // LateUpdate of their own, and those enabled but not yet started.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> pendingStart_;
+    // Storage of the last activation pass (ActiveChanged), kept for the next.
+    std::vector<GameObject*> spareSubtree_;
+    std::vector<GameObject*> spareTodo_;
+    std::vector<Component*> spareComponents_;
     std::vector<std::shared_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<SceneData>> scenes_;
     SceneData* activeScene_ = nullptr;
@@ -138,6 +151,8 @@ private:
     void RunPosted();
     FrameStage stage_ = FrameStage::Idle;
     bool anyDead_ = false;
+    bool anyEndOfFrameWait_ = false;  // set when a routine may wait for the frame's end
+    bool anyRoutineEnded_ = false;    // set when a routine may wait to be freed
     std::size_t nextOrder_ = 0;
     int nextSceneHandle_ = 1;
     std::string emptyName_;
@@ -145,21 +160,10 @@ private:
 
 namespace detail {
 
-// Whether a component's class is (or derives from) T, remembered per class:
-// scene queries run every frame, and dynamic_cast compares class names.
+// Whether a component's class is (or derives from) T, remembered per class.
 template <class T>
 bool IsA(Component* c) {
-    struct Known {
-        const std::type_info* type;
-        bool isA;
-    };
-    static std::vector<Known> known;
-    const std::type_info* type = &typeid(*c);
-    for (const Known& k : known)
-        if (k.type == type) return k.isA;
-    const bool isA = dynamic_cast<T*>(c) != nullptr;
-    known.push_back({type, isA});
-    return isA;
+    return ComponentCast<T>(c) != nullptr;
 }
 
 }  // namespace detail
@@ -169,7 +173,7 @@ T* FindObjectOfType() {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
     for (Component* c : e->Components())
-        if (c->IsAlive() && detail::IsA<T>(c) && c->gameObject()->activeInHierarchy()) return dynamic_cast<T*>(c);
+        if (T* t = detail::ComponentCast<T>(c); t && c->IsAlive() && c->gameObject()->activeInHierarchy()) return t;
     return nullptr;
 }
 
@@ -179,8 +183,8 @@ std::vector<T*> FindObjectsOfType() {
     Engine* e = Engine::Current();
     if (!e) return out;
     for (Component* c : e->Components())
-        if (c->IsAlive() && detail::IsA<T>(c) && c->gameObject()->activeInHierarchy())
-            out.push_back(dynamic_cast<T*>(c));
+        if (T* t = detail::ComponentCast<T>(c); t && c->IsAlive() && c->gameObject()->activeInHierarchy())
+            out.push_back(t);
     return out;
 }
 

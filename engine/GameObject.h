@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,22 @@ namespace detail {
 struct TransformDeleter {
     void operator()(Transform* transform) const;
 };
+
+// Whether T has an Update or LateUpdate of its own (declared by it or by a base
+// below Component), known when the component is added: only those are visited
+// by the frame loop. One it cannot see (private, or overloaded) counts as one.
+template <class T>
+inline constexpr bool kHasOwnUpdate =
+    !requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+template <class T>
+inline constexpr bool kHasOwnLateUpdate =
+    !requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+
+// The component as a T, or null: dynamic_cast's answer, remembered per class,
+// as component lookups run every frame and a dynamic_cast that fails compares
+// class names all the way up.
+template <class T>
+T* ComponentCast(Component* component);
 }  // namespace detail
 
 class GameObject final : public Object {
@@ -49,22 +67,30 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), detail::kHasOwnUpdate<T>, detail::kHasOwnLateUpdate<T>);
         return raw;
     }
 
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && static_cast<const Object*>(t)->IsAlive()) return t;
+            if (T* t = detail::ComponentCast<T>(c.get()); t && static_cast<const Object*>(t)->IsAlive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && static_cast<const Object*>(t)->IsAlive()) out.push_back(t);
+        GetComponents(out);
         return out;
+    }
+    // The same into `results` (emptied first), whose storage a caller that
+    // asks every frame keeps from one call to the next.
+    template <class T>
+    void GetComponents(std::vector<T*>& results) const {
+        results.clear();
+        for (const auto& c : components_)
+            if (T* t = detail::ComponentCast<T>(c.get()); t && static_cast<const Object*>(t)->IsAlive())
+                results.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -82,7 +108,7 @@ private:
     friend class Engine;
     friend class Component;
     explicit GameObject(std::string name);
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, bool hasUpdate, bool hasLateUpdate);
 
     bool activeSelf_ = true;
     GameObject* parent_ = nullptr;
@@ -129,6 +155,9 @@ private:
     // Cleared while the component is disabled, inactive or not yet started,
     // so the frame loop skips it without asking each time.
     bool updating_ = false;
+    bool startQueued_ = false;  // in the engine's list of components waiting for Start
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
     std::size_t order_ = 0;
 };
 
@@ -146,6 +175,39 @@ public:
 private:
     bool enabled_ = true;
 };
+
+namespace detail {
+
+template <class T>
+T* ComponentCast(Component* component) {
+    struct Known {
+        const std::type_info* type;
+        bool isA;
+    };
+    static std::vector<Known> known;
+    const std::type_info* type = &typeid(*component);
+    bool isA = false;
+    bool found = false;
+    for (const Known& k : known)
+        if (k.type == type) {
+            isA = k.isA;
+            found = true;
+            break;
+        }
+    if (!found) {
+        isA = dynamic_cast<T*>(component) != nullptr;
+        known.push_back({type, isA});
+    }
+    if (!isA) return nullptr;
+    // A class below Component converts without a search; an interface beside
+    // it (a pointer handler) still needs one.
+    if constexpr (requires { static_cast<T*>(component); })
+        return static_cast<T*>(component);
+    else
+        return dynamic_cast<T*>(component);
+}
+
+}  // namespace detail
 
 // Scene queries over every loaded scene (the kept one included), active
 // objects only, in creation order.

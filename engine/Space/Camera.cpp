@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Instances.h"
 #include "engine/Space/Transform.h"
 
 namespace engine {
@@ -13,15 +14,18 @@ float Camera::aspect() { return Input::kCanvasWidth / Input::kCanvasHeight; }
 Camera* Camera::main() {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
-    // Asked every frame by aiming code and at every touch: walk the registry
-    // rather than gather a list.
-    for (Component* c : engine->Components())
-        if (c->IsAlive() && detail::IsA<Camera>(c))
-            if (auto* camera = static_cast<Camera*>(c);
-                camera->isMainCamera && camera->enabled() && camera->gameObject()->activeInHierarchy())
-                return camera;
+    // Asked every frame by aiming code and at every touch: the cameras alone,
+    // not the whole scene.
+    for (Camera* camera : Instances<Camera>::All())
+        if (camera->IsAlive() && camera->isMainCamera && camera->enabled() && camera->gameObject() &&
+            camera->gameObject()->activeInHierarchy())
+            return camera;
     return nullptr;
 }
+
+Camera::Camera() { Instances<Camera>::Add(this); }
+
+Camera::~Camera() { Instances<Camera>::Remove(this); }
 
 Ray Camera::ScreenPointToRay(glm::vec2 canvasPoint) const {
     const Transform* t = transform();

@@ -15,6 +15,9 @@ namespace engine {
 
 class Camera : public Behaviour {
 public:
+    Camera();
+    ~Camera() override;
+
     // Vertical field of view in degrees (perspective cameras).
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;

@@ -7,6 +7,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Instances.h"
 #include "engine/Space/Physics.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/RectTransform.h"
@@ -16,12 +17,26 @@ namespace {
 
 bool Answers(Component* c) { return c->isActiveAndEnabled(); }
 
+// The lists the queries below fill, kept from one touch to the next. A
+// handler may start another pass of Execute, so that one takes its list.
+std::vector<Component*>& FoundComponents() {
+    static std::vector<Component*> found;
+    return found;
+}
+std::vector<Ref<Component>>& HandlerSnapshot() {
+    static std::vector<Ref<Component>> handlers;
+    return handlers;
+}
+
 // The object itself or its nearest ancestor with a live handler of kind I.
 template <class I>
 GameObject* HandlerOf(GameObject* start) {
-    for (GameObject* g = start; g; g = g->parent())
-        for (Component* c : g->GetComponents<Component>())
-            if (dynamic_cast<I*>(c) && Answers(c)) return g;
+    std::vector<Component*>& found = FoundComponents();
+    for (GameObject* g = start; g; g = g->parent()) {
+        g->GetComponents(found);
+        for (Component* c : found)
+            if (detail::ComponentCast<I>(c) && Answers(c)) return g;
+    }
     return nullptr;
 }
 
@@ -31,12 +46,15 @@ template <class I, class Call>
 void Execute(GameObject* object, const char* operation, Call call, bool onHiddenObject = false) {
     if (!object || !object->IsAlive()) return;
     // A snapshot: a handler may add or destroy components.
-    const std::vector<Component*> found = object->GetComponents<Component>();
-    const std::vector<Ref<Component>> handlers(found.begin(), found.end());
+    std::vector<Ref<Component>> handlers = std::move(HandlerSnapshot());
+    handlers.clear();
+    std::vector<Component*>& found = FoundComponents();
+    object->GetComponents(found);
+    handlers.insert(handlers.end(), found.begin(), found.end());
     for (const Ref<Component>& ref : handlers) {
         Component* c = ref.get();
         if (!c || !(onHiddenObject ? c->enabled() : Answers(c))) continue;
-        I* handler = dynamic_cast<I*>(c);
+        I* handler = detail::ComponentCast<I>(c);
         if (!handler) continue;
         try {
             call(*handler);
@@ -44,6 +62,8 @@ void Execute(GameObject* object, const char* operation, Call call, bool onHidden
             LogCurrentException(DisplayTypeName(typeid(*c)) + "." + operation);
         }
     }
+    handlers.clear();
+    HandlerSnapshot() = std::move(handlers);
 }
 
 // Depth first in drawing order, so the last graphic found is the topmost.
@@ -51,7 +71,10 @@ void Visit(GameObject* object, glm::vec2 parentPivot, glm::vec2 point, Graphic*&
     if (!object->IsAlive() || !object->activeSelf()) return;
     glm::vec2 pivot = parentPivot;
     if (const auto* rt = object->GetComponent<RectTransform>()) pivot += rt->anchoredPosition();
-    for (Graphic* g : object->GetComponents<Graphic>()) {
+    // Done with before the children are visited, so one list serves them all.
+    static std::vector<Graphic*> graphics;
+    object->GetComponents(graphics);
+    for (Graphic* g : graphics) {
         if (!g->raycastTarget || !g->enabled()) continue;
         Rect r = g->rect();
         r.x += pivot.x;
@@ -70,10 +93,15 @@ GameObject* EventSystem::ObjectUnder(glm::vec2 canvasPoint) {
 }
 
 EventSystem* EventSystem::current() {
-    for (EventSystem* e : FindObjectsOfType<EventSystem>())
-        if (e->enabled()) return e;
+    if (!Engine::Current()) return nullptr;
+    for (EventSystem* e : Instances<EventSystem>::All())
+        if (e->IsAlive() && e->enabled() && e->gameObject() && e->gameObject()->activeInHierarchy()) return e;
     return nullptr;
 }
+
+EventSystem::EventSystem() { Instances<EventSystem>::Add(this); }
+
+EventSystem::~EventSystem() { Instances<EventSystem>::Remove(this); }
 
 Graphic* EventSystem::Raycast(glm::vec2 canvasPoint) {
     Engine* engine = Engine::Current();

@@ -38,6 +38,9 @@ class Graphic;
 
 class EventSystem : public Behaviour {
 public:
+    EventSystem();
+    ~EventSystem() override;
+
     // The event system that handles the pointer now, or null.
     static EventSystem* current();
 

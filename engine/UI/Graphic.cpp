@@ -18,6 +18,18 @@ std::vector<Graphic*>& Queue() {
     return queue;
 }
 
+// The queue being rebuilt; it and the queue swap storage each frame.
+std::vector<Graphic*>& Batch() {
+    static std::vector<Graphic*> batch;
+    return batch;
+}
+
+// Effects of the graphic being rebuilt; the rebuild stage runs one at a time.
+std::vector<BaseMeshEffect*>& Effects() {
+    static std::vector<BaseMeshEffect*> effects;
+    return effects;
+}
+
 }  // namespace
 
 Graphic::Graphic() { SetAllDirty(); }
@@ -52,8 +64,10 @@ void Graphic::SetPivot(glm::vec2 pivot) {
 }
 
 Rect Graphic::rect() const {
-    const glm::vec2 s = size();
-    const glm::vec2 p = pivot();
+    if (const RectTransform* rt = gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr)
+        return rt->rect();
+    const glm::vec2 s = RectTransform::kDefaultSize;
+    const glm::vec2 p = RectTransform::kDefaultPivot;
     return {-p.x * s.x, -p.y * s.y, s.x, s.y};
 }
 
@@ -79,19 +93,27 @@ void Graphic::OnPopulateMesh(std::vector<UIVertex>& vertices) {
 
 void Graphic::AddQuad(std::vector<UIVertex>& vertices, const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4],
                       Color32 color) {
-    for (int i = 0; i < 4; ++i) {
-        UIVertex v;
-        v.position = glm::vec3(corners[i], 0.0f);
-        v.uv0 = glm::vec4(uvs[i], 0.0f, 0.0f);
+    // Copied from one default vertex, then the fields that differ written one
+    // by one: rebuilt every frame, a text's quads are most of its work, and
+    // whole vertices built on the stack stall on their stores when copied in.
+    static const UIVertex kDefault{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        UIVertex& v = vertices.emplace_back(kDefault);
+        v.position.x = corners[i].x;
+        v.position.y = corners[i].y;
+        v.uv0.x = uvs[i].x;
+        v.uv0.y = uvs[i].y;
         v.color = color;
-        vertices.push_back(v);
     }
 }
 
 void Graphic::Rebuild() {
     dirty_ = false;
     ++rebuildCount_;
-    std::vector<UIVertex> built;
+    // Built into the spare list, which then changes places with the shown
+    // one: after the first rebuilds neither allocates.
+    std::vector<UIVertex>& built = spare_;
+    built.clear();
     try {
         OnPopulateMesh(built);
     } catch (...) {
@@ -99,7 +121,9 @@ void Graphic::Rebuild() {
     }
     // A failing effect is reported and skipped; the others still apply, as a
     // broken tint should not blank the whole element.
-    for (BaseMeshEffect* effect : gameObject()->GetComponents<BaseMeshEffect>()) {
+    std::vector<BaseMeshEffect*>& effects = Effects();
+    gameObject()->GetComponents(effects);
+    for (BaseMeshEffect* effect : effects) {
         if (!effect->enabled()) continue;
         try {
             effect->ModifyMesh(built);
@@ -107,19 +131,20 @@ void Graphic::Rebuild() {
             LogCurrentException(DisplayTypeName(typeid(*effect)) + ".ModifyMesh");
         }
     }
-    vertices_ = std::move(built);
+    vertices_.swap(built);
 }
 
 void Graphic::RebuildDirtyGraphics() {
     // Marks made while rebuilding (an effect touching another graphic) wait for
     // the next frame, so a graphic that dirties itself cannot loop forever.
-    std::vector<Graphic*> batch = std::move(Queue());
-    Queue().clear();
+    std::vector<Graphic*>& batch = Batch();
+    batch.swap(Queue());
     for (Graphic* g : batch) g->queued_ = false;
     for (Graphic* g : batch) {
         if (!g->dirty_ || !g->IsAlive() || !g->gameObject() || !g->isActiveAndEnabled()) continue;
         g->Rebuild();
     }
+    batch.clear();
 }
 
 }  // namespace engine

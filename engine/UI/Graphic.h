@@ -73,6 +73,7 @@ private:
     bool dirty_ = false;
     bool queued_ = false;
     std::vector<UIVertex> vertices_;
+    std::vector<UIVertex> spare_;  // the list before last, reused by the next rebuild
     int rebuildCount_ = 0;
 };
 

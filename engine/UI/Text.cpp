@@ -127,9 +127,13 @@ bool ApplyTag(std::string_view body, std::vector<Color32>& colors) {
     return false;
 }
 
-std::vector<Glyph> Layout(std::string_view text, bool richText) {
-    std::vector<Glyph> glyphs;
-    std::vector<Color32> colors;
+// The glyphs of the last layout: texts rebuilt every frame lay out into the
+// same storage. Valid until the next call on the thread.
+const std::vector<Glyph>& Layout(std::string_view text, bool richText) {
+    thread_local std::vector<Glyph> glyphs;
+    thread_local std::vector<Color32> colors;
+    glyphs.clear();
+    colors.clear();
     int line = 0;
     int column = 0;
     std::size_t i = 0;
@@ -190,7 +194,7 @@ void Text::SetAlignment(TextAnchor alignment) {
 int Text::VisibleCharacterCount() const { return static_cast<int>(Layout(text_, supportRichText_).size()); }
 
 void Text::OnPopulateMesh(std::vector<UIVertex>& vertices) {
-    const std::vector<Glyph> glyphs = Layout(text_, supportRichText_);
+    const std::vector<Glyph>& glyphs = Layout(text_, supportRichText_);
     const Rect r = rect();
     const float cellHeight = static_cast<float>(fontSize_);
     const float cellWidth = cellHeight * kCellWidthPerFontSize;
@@ -200,7 +204,8 @@ void Text::OnPopulateMesh(std::vector<UIVertex>& vertices) {
     const int column = static_cast<int>(alignment_) % 3;
     const int row = static_cast<int>(alignment_) / 3;
     int lines = 0;
-    std::vector<int> lineLength;
+    thread_local std::vector<int> lineLength;  // kept from one rebuild to the next
+    lineLength.clear();
     for (const Glyph& g : glyphs) {
         lines = std::max(lines, g.line + 1);
         if (static_cast<int>(lineLength.size()) <= g.line) lineLength.resize(static_cast<std::size_t>(g.line) + 1, 0);
