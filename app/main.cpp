@@ -25,6 +25,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Net/WebRequest.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -223,6 +224,8 @@ int main(int argc, char** argv) {
     engine::Random::InitState(seed);
     engine::Debug::Trace("random seed: " + std::to_string(seed));
     if (options.headless) engine::Application::SetOpenUrlMode(engine::Application::OpenUrlMode::Log);
+    // The virtual clock would outrun any network: a scripted run waits for answers.
+    if (options.headless) engine::WebRequest::SetWaitForAnswers(true);
 
     // A window, or for a headless run that wants screenshots an offscreen
     // picture of the window's size.

@@ -129,9 +129,12 @@ void Painter::Paint() {
 
     inWorld_.clear();
     DrawSpace(*this);
+    // As the event system walks them: the objects kept across scene loads
+    // (the start-up services' pop-ups) lie over every scene.
     if (engine::Engine* engine = engine::Engine::Current())
-        for (engine::GameObject* g : engine->GameObjects())
-            if (!g->parent()) Visit(g, {0.0f, 0.0f});
+        for (const bool kept : {false, true})
+            for (engine::GameObject* g : engine->GameObjects())
+                if (!g->parent() && (g->scene() && g->scene()->kept) == kept) Visit(g, {0.0f, 0.0f});
     text_.EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -107,8 +107,11 @@ Graphic* EventSystem::Raycast(glm::vec2 canvasPoint) {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
     Graphic* topmost = nullptr;
-    for (GameObject* g : engine->GameObjects())
-        if (!g->parent()) Visit(g, {0.0f, 0.0f}, canvasPoint, topmost);
+    // The objects kept across scene loads (the start-up services' pop-ups)
+    // lie over every scene, so they are visited last.
+    for (const bool kept : {false, true})
+        for (GameObject* g : engine->GameObjects())
+            if (!g->parent() && (g->scene() && g->scene()->kept) == kept) Visit(g, {0.0f, 0.0f}, canvasPoint, topmost);
     return topmost;
 }
 

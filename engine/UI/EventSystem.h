@@ -8,8 +8,9 @@
 // over the same object again, clicks it.
 //
 // Topmost is the graphic drawn last: objects are drawn in hierarchy order
-// (top-level objects in creation order, each before its children, children in
-// their order), so a later one covers an earlier one. Only graphics that are
+// (top-level objects in creation order, those kept across scene loads after
+// all the others, each before its children, children in their order), so a
+// later one covers an earlier one. Only graphics that are
 // raycast targets, enabled and on active objects take the pointer; one that
 // has nothing answering beneath it (a full-screen blocker) still swallows it.
 // Behind every such graphic lies space: where no graphic takes the pointer,

@@ -3,6 +3,7 @@
 #include "Scenes/MainMenuScreens.h"
 #include "Scenes/SceneParts.h"
 #include "Scenes/Scenes.h"
+#include "Scenes/StartUpWindows.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
@@ -67,6 +68,13 @@ void BuildMainMenu() {
     confirmButton->onClick.AddCall(start, "ConfirmNewGame");
     cancelButton->onClick.AddCall(start, "CancelNewGame");
     quit->onClick.AddCall(close, "Close");
+
+    // The start-up windows lie over the menu and its screens; they open one
+    // after another, in this order.
+    auto* betaWarning = BuildBetaWarning(canvas);
+    auto* changelog = BuildChangelogWindow(canvas, menu);
+    auto* versionCheck = BuildVersionCheck(canvas, menu);
+    BuildStartUpQueue(betaWarning, changelog, versionCheck);
 
     // Last, so that it lies over everything: the menu comes out of black.
     BuildFadeSystem(canvas, FadeSystem::PlayOnStart::FadeOut);

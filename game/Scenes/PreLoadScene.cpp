@@ -3,11 +3,13 @@
 #include "Core/Managers/SettingsManager.h"
 #include "Core/Managers/SingeltonsManager.h"
 #include "Core/Singeltons/AchievementsNotify.h"
+#include "Core/Singeltons/ErrorHandlePopUp.h"
 #include "Core/Singeltons/LoadingScreen.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/PreLoad/SettingsAwake.h"
 #include "Scenes/SceneParts.h"
 #include "Scenes/Scenes.h"
+#include "Scenes/StartUpWindows.h"
 #include "engine/GameObject.h"
 
 namespace Gloamwick::Scenes {
@@ -25,10 +27,11 @@ void BuildPreLoad() {
     // Settings first: the progress manager reads the developer flag through it.
     holder->managers = {settings, saveData, achievements};
     auto* notify = BuildAchievementsNotify(root);
+    auto* errors = BuildErrorHandlePopUp(root);
     auto* loading = BuildLoadingScreen(root);
     auto* sound = BuildSingleSound2D(root);
 
-    holder->singeltons = {notify, loading, sound};
+    holder->singeltons = {notify, errors, loading, sound};
 
     // Waits for the holder above, then moves on to the studio intro.
     engine::GameObject::Create("SettingsAwake")->AddComponent<Gloamwick::OtherLevels::SettingsAwake>();

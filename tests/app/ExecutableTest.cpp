@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/frontend/StartUpWindowsSeen.h"
+#include "support/LocalHttpServer.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -45,6 +47,8 @@ nlohmann::json Prefs(const std::filesystem::path& dir) {
     std::ifstream in(dir / "prefs.json");
     return nlohmann::json::parse(in);
 }
+
+void SeenStartUpWindows(const std::filesystem::path& dir) { Gloamwick::testing::WriteStartUpWindowsSeen(dir); }
 
 constexpr const char* kEnglish = "LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8";
 constexpr const char* kSpanish = "LC_ALL= LC_MESSAGES= LANG=es_ES.UTF-8";
@@ -255,7 +259,7 @@ TEST(ExecutableTest, TheGameRunsFromTheFirstSceneToTheMainMenuAndStaysThere) {
 TEST(ExecutableTest, ScriptedNewGameGoesThroughTheLoadingScene) {
     engine::testing::TempDir dir;
     const auto script = dir.path() / "input.txt";
-    std::ofstream(script) << "# a player who starts at once\n20 click New Game\n";
+    std::ofstream(script) << "# a player who starts at once\n19 click Got It\n19.5 click Close Changelog\n20 click New Game\n";
     const GameRun run = RunGame(kEnglish, "--headless --verbose --seconds 30 --input " + script.string() +
                                               " --data-dir " + dir.path().string());
     ASSERT_EQ(run.code, 0) << run.err;
@@ -275,6 +279,7 @@ TEST(ExecutableTest, ScriptsThatCannotBeReadStopTheGameBeforeItStarts) {
 
 TEST(ExecutableTest, ReleasingAControlThatWentAwayFreesTheFingerForTheNextClick) {
     engine::testing::TempDir dir;
+    SeenStartUpWindows(dir.path());
     const auto script = dir.path() / "input.txt";
     // Held on the warning until its time is up and the menu replaces it.
     std::ofstream(script) << "1 down Warning\n9 up Warning\n10 click New Game\n";
@@ -380,8 +385,30 @@ TEST_F(ExecutableCrawlTest, AScriptedWinningCrawlReachesTheLoadingSceneAndStores
 
 namespace {
 
+TEST(ExecutableTest, TheMainMenuTellsAPlayerOfAnotherVersionSoWithoutErrors) {
+    engine::testing::LocalHttpServer server;
+    server.Serve("/other", 200, R"({"version":"0.0.1","dev_version":"0.0.1"})");
+    server.Serve("/same", 200, std::string(R"({"version":")") + GLOAMWICK_VERSION + R"(","dev_version":")" +
+                                   GLOAMWICK_VERSION + R"("})");
+    for (const std::string published : {"/other", "/same"}) {
+        engine::testing::TempDir dir;
+        SeenStartUpWindows(dir.path());
+        const auto script = dir.path() / "input.txt";
+        std::ofstream(script) << "3 click Close Notice\n";
+        const GameRun run = RunGame(std::string(kEnglish) + " GLOAMWICK_VERSION_URL=" + server.Url(published),
+                                    "--headless --scene \"Main Menu\" --seconds 5 --input " + script.string() +
+                                        " --data-dir " + dir.path().string());
+        ASSERT_EQ(run.code, 0) << run.err;
+        const bool clicked = run.err.find("no active object named \"Close Notice\"") == std::string::npos;
+        EXPECT_EQ(clicked, published == "/other") << published << "\n" << run.err;
+        EXPECT_EQ(Occurrences(run.err, "Error:"), 0) << run.err;
+        EXPECT_EQ(Occurrences(run.err, "Exception:"), 0) << run.err;
+    }
+}
+
 TEST(ExecutableTest, SpanishPickedInTheSettingsIsStoredAndTheNextRunStartsInSpanish) {
     engine::testing::TempDir dir;
+    SeenStartUpWindows(dir.path());
     const auto script = dir.path() / "input.txt";
     std::ofstream(script) << "# open the settings, pick Spanish, leave\n"
                              "1 click Settings\n"
@@ -411,6 +438,7 @@ TEST(ExecutableTest, ChooseNeedsANameAndAnIndexAndWarnsAboutWhatItCannotChoose) 
         std::ofstream(script) << bad;
         EXPECT_EQ(RunGame("", "--headless --input " + script.string()).code, 2) << bad;
     }
+    SeenStartUpWindows(dir.path());
     const auto script = dir.path() / "input.txt";
     std::ofstream(script) << "1 click Settings\n2 choose Language 7\n3 choose 3D Sound 0\n4 quit\n";
     const GameRun run = RunGame(kEnglish, "--headless --scene \"Main Menu\" --input " + script.string() +

@@ -51,6 +51,12 @@ TEST(WholeGameTest, OneScriptPlaysANewGameThroughTheThreeLevelsBackToTheMenu) {
         t.engine().LoadFirstScene("Pre Load");
         ASSERT_TRUE(t.RunUntil([] { return In("Main Menu"); }, 60.0));
         t.RunSeconds(3.0);
+        // A first start: the test-build notice, then the changelog, before the menu.
+        for (const char* close : {"Got It", "Close Changelog"}) {
+            script += At() + " click " + close + "\n";
+            engine::testing::Click(t, engine::GameObject::Find(close));
+            t.RunSeconds(0.5);
+        }
         script += At() + " click New Game\n";
         engine::testing::Click(t, engine::GameObject::Find("New Game"));
         ASSERT_TRUE(t.RunUntil([] { return In("Level 1"); }, 30.0));

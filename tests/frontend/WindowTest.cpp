@@ -25,6 +25,7 @@
 #include "engine/SceneManager.h"
 #include "engine/UI/RectTransform.h"
 #include "frontend/Frontend.h"
+#include "game/frontend/StartUpWindowsSeen.h"
 #include "support/TestEngine.h"
 
 extern char** environ;
@@ -183,6 +184,7 @@ protected:
 };
 
 TEST_F(WindowTest, IntroLeadsToTheMainMenuWithItsButtonsWhereTheEventSystemPlacesThem) {
+    Gloamwick::testing::WriteStartUpWindowsSeen(File("data"));  // so no notice covers the menu
     const WindowRun run = RunWindowed(xvfb_->display(), "--fps 30 --seconds 17 --data-dir " + File("data").string() +
                                                      Shot("intro.png", 3.0) + Shot("menu.png", 16.5));
     ASSERT_EQ(run.code, 0) << run.log;

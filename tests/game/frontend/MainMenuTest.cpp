@@ -14,6 +14,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Text.h"
+#include "game/frontend/StartUpWindowsSeen.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
 
@@ -36,6 +37,7 @@ protected:
         data.SavedLevelNormal = savedLevel;
         data.easterEggs.Quibbet = secret;
         PlayerPrefs::SetString("SaveData", data.ToJson());
+        Gloamwick::testing::MarkStartUpWindowsSeen();
         t.engine().LoadFirstScene("Pre Load");
         t.engine().BeforeNextSceneLoad([] { SceneManager::LoadScene("Main Menu"); });
         t.Step();

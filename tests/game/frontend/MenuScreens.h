@@ -15,6 +15,7 @@
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
+#include "game/frontend/StartUpWindowsSeen.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
 
@@ -56,6 +57,7 @@ inline void OpenMainMenu(engine::testing::TestEngine& t, const Stored& stored = 
     engine::PlayerPrefs::SetString("SaveData", data.ToJson());
     if (stored.settings) engine::PlayerPrefs::SetString("Settings", *stored.settings);
     if (stored.achievements) engine::PlayerPrefs::SetString("Achievements", *stored.achievements);
+    Gloamwick::testing::MarkStartUpWindowsSeen();
     t.engine().LoadFirstScene("Pre Load");
     t.engine().BeforeNextSceneLoad([] { engine::SceneManager::LoadScene("Main Menu"); });
     t.Step();

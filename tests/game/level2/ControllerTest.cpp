@@ -10,6 +10,7 @@
 #include "Core/Others/FadeSystem.h"
 #include "Core/Singeltons/LoadingScreen.h"
 #include "engine/Space/Transform.h"
+#include "game/frontend/StartUpWindowsSeen.h"
 
 using namespace level2test;
 
@@ -199,6 +200,7 @@ TEST_F(Level2EntryTest, ContinueFromTheMainMenuReachesAPlayableCrawl) {
     SaveDataManager::SaveData data;
     data.SavedLevelNormal = 2;
     engine::PlayerPrefs::SetString("SaveData", data.ToJson());
+    Gloamwick::testing::MarkStartUpWindowsSeen();
     t.engine().LoadFirstScene("Pre Load");
     t.engine().BeforeNextSceneLoad([] { engine::SceneManager::LoadScene("Main Menu"); });
     t.Step();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "Core/Singeltons/BaseSingelton.h"
+#include "engine/Audio/AudioClip.h"
+#include "engine/Debug.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Text;
+}
+
+// Shows the player every exception the game hits, over whatever scene runs:
+// its message and the first two lines of its stack. The game's own error and
+// warning lines stay in the log.
+class ErrorHandlePopUp : public BaseSingelton {
+public:
+    // Each part of the text (the message, a stack line) is cut to this many
+    // bytes: a message can carry a whole file.
+    static constexpr std::size_t kMaxPartBytes = 1000;
+
+    static engine::Ref<ErrorHandlePopUp> Instance() { return instance_; }
+
+    std::shared_ptr<const engine::AudioClip> pressSound;
+    engine::Ref<engine::GameObject> PopUp_Window;
+    engine::Ref<engine::Text> txtError;
+
+    ErrorHandlePopUp();
+    ~ErrorHandlePopUp() override;
+    // Takes the slot and starts listening to the log, only when the slot is
+    // empty: a second pop-up neither takes it nor listens.
+    void Initialize() override;
+    void OnDestroy() override;
+
+    void ShowError(const std::string& error);
+    void ClosePopUp();
+
+private:
+    void HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogType type);
+    void Open(const std::string& text);
+
+    static inline engine::Ref<ErrorHandlePopUp> instance_;
+    int logToken_ = 0;
+};

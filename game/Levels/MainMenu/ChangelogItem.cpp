@@ -1,0 +1,48 @@
+#include "Levels/MainMenu/ChangelogItem.h"
+
+#include <algorithm>
+
+#include "engine/Operations.h"
+#include "engine/Space/Transform.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
+
+namespace Gloamwick::OtherLevels {
+
+ChangelogItem::ChangelogItem() {
+    static const bool registered =
+        (engine::RegisterOperation<ChangelogItem>("ShowHideContent", &ChangelogItem::ShowHideContent), true);
+    (void)registered;
+}
+
+void ChangelogItem::Start() {
+    rectTransform = engine::RectTransform::Of(gameObject());
+    // Toggled twice: the arrow and the content take the state the item was
+    // given.
+    showContent = !showContent;
+    ShowHideContent();
+}
+
+void ChangelogItem::Update() {
+    float height = engine::RectTransform::Of(title->gameObject())->size().y;
+    if (showContent) height += engine::RectTransform::Of(content->gameObject())->size().y;
+    rectTransform->SetSize(rectTransform->size().x, height);
+}
+
+void ChangelogItem::ShowHideContent() {
+    showContent = !showContent;
+    showButton->gameObject()->transform()->SetLocalEulerAngles(showContent ? showRotation : hideRotation);
+    content->gameObject()->SetActive(showContent);
+}
+
+void ChangelogItem::SetTitle(const std::string& newTitle) { title->SetText(newTitle); }
+
+void ChangelogItem::SetContent(const std::string& newContent) {
+    content->SetText(newContent);
+    // Lines are as tall as the font; the text ends with a line break, so the
+    // break count is the line count.
+    const auto lines = std::count(newContent.begin(), newContent.end(), '\n');
+    content->SetSize(content->width(), static_cast<float>(lines) * static_cast<float>(content->fontSize()));
+}
+
+}  // namespace Gloamwick::OtherLevels
