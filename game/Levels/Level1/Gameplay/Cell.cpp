@@ -16,7 +16,7 @@ constexpr float kSoundVolume = 0.05f;
 constexpr int kStep = 2;
 constexpr int kFull = 100;
 
-void Paint(const engine::Ref<engine::Graphic>& graphic, const engine::Color& color) {
+void PaintGraphic(const engine::Ref<engine::Graphic>& graphic, const engine::Color& color) {
     if (graphic) graphic->SetColor(color);
 }
 
@@ -57,30 +57,29 @@ void Cell::Update() {
     if (!game || game->isGameOver() || completed_ || locked) {
         isActive_ = false;
         delay = 0.0f;
-        if (locked) {
-            Paint(fillArea, kGrey);
-            Paint(chargeButton, kGrey);
-            Paint(backgroundBar, kGrey);
-        } else {
-            Paint(fillArea, kFillGreen);
-            Paint(chargeButton, _green);
-            Paint(backgroundBar, _green);
-        }
-        Paint(hold_txt, kHintHidden);
+        if (locked)
+            Paint({kGrey, kHintHidden, kGrey, kGrey});
+        else
+            Paint({kFillGreen, kHintHidden, _green, _green});
         return;
     }
 
-    Paint(fillArea, kFillGreen);
-    Paint(hold_txt, kHintHidden);
-    Paint(chargeButton, engine::Color::white);
-    Paint(backgroundBar, engine::Color::white);
-    CellSystem();
+    Look look{kFillGreen, kHintHidden, engine::Color::white, engine::Color::white};
+    CellSystem(look);
+    Paint(look);
 }
 
-void Cell::CellSystem() {
+void Cell::Paint(const Look& look) {
+    PaintGraphic(fillArea, look.fill);
+    PaintGraphic(chargeButton, look.charge);
+    PaintGraphic(backgroundBar, look.background);
+    PaintGraphic(hold_txt, look.hold);
+}
+
+void Cell::CellSystem(Look& look) {
     if (isActive_) {
-        Paint(hold_txt, engine::Color::white);
-        Paint(chargeButton, _green);
+        look.hold = engine::Color::white;
+        look.charge = _green;
         delay += engine::Time::deltaTime();
         if (delay >= maxDelay_) {
             PlaySound(charge_sound);
@@ -90,9 +89,9 @@ void Cell::CellSystem() {
         if (game->player().state() != Player::State::PC) isActive_ = false;
     }
     if (!isActive_) {
-        Paint(hold_txt, kHintHidden);
-        Paint(chargeButton, engine::Color::white);
-        Paint(backgroundBar, engine::Color::white);
+        look.hold = kHintHidden;
+        look.charge = engine::Color::white;
+        look.background = engine::Color::white;
         delay = 0.0f;
     }
     if (value >= kFull) {

@@ -50,8 +50,20 @@ public:
     static constexpr engine::Color kHintHidden{1.0f, 1.0f, 1.0f, 0.0f};
 
 private:
+    // The colours a frame settles on. The charge logic repaints the hint and
+    // the button more than once per frame; painting only the final colours
+    // keeps the texts from being laid out again every frame while the
+    // picture at the end of the frame stays the same.
+    struct Look {
+        engine::Color fill;
+        engine::Color hold;
+        engine::Color charge;
+        engine::Color background;
+    };
+
     void ActivateButton();
-    void CellSystem();
+    void CellSystem(Look& look);
+    void Paint(const Look& look);
 
     engine::Ref<GameController> game;
     engine::Color _green = engine::ToColor(kGreen32);
