@@ -26,6 +26,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "support/LevelQueries.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
 
@@ -39,7 +40,7 @@ using Gloamwick::Level1::PC;
 using Gloamwick::Level1::Player;
 using Gloamwick::Level1::RuskelPosters;
 
-class Level1Test : public ::testing::Test {
+class Level1Test : public ::testing::Test, protected gametest::LevelQueries {
 protected:
     static void SetUpTestSuite() { Gloamwick::Scenes::RegisterAll(); }
 
@@ -99,31 +100,6 @@ protected:
     }
     void GoToPc() { MoveBy("To PC"); }
 
-    // Every sound played through the shared 2D player, oldest first.
-    const std::vector<engine::AudioSource::PlayedSound>& Sounds() {
-        return SingleSound2D::Instance()->output->played();
-    }
-    int CountSound(const std::string& clip) {
-        int n = 0;
-        for (const auto& s : Sounds()) n += s.clip == clip;
-        return n;
-    }
-    const engine::AudioSource::PlayedSound* LastSound(const std::string& clip) {
-        const engine::AudioSource::PlayedSound* found = nullptr;
-        for (const auto& s : Sounds())
-            if (s.clip == clip) found = &s;
-        return found;
-    }
-    int AchievementStatus(const std::string& id) {
-        for (const auto& a : GPGSManager::Instance()->GetAchievements())
-            if (a->GetId() == id) return static_cast<int>(a->GetStatus());
-        return -1;
-    }
-    bool Unlocked(const std::string& id) {
-        const std::string stored = engine::PlayerPrefs::GetString("Achievements");
-        const std::string wanted = "{\"id\":\"" + id + "\",\"status\":3}";
-        return stored.find(wanted) != std::string::npos;
-    }
     int ErrorLines() {
         return t.log().CountType(engine::LogType::Error) + t.log().CountType(engine::LogType::Exception);
     }

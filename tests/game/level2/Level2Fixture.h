@@ -26,6 +26,7 @@
 #include "engine/SceneManager.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Text.h"
+#include "support/LevelQueries.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
 
@@ -45,7 +46,7 @@ inline engine::GameObject* Control(const std::string& name) {
     return engine::testing::FindAnyObject(name);
 }
 
-class Level2Test : public ::testing::Test {
+class Level2Test : public ::testing::Test, protected gametest::LevelQueries {
 protected:
     static void SetUpTestSuite() { Gloamwick::Scenes::RegisterAll(); }
 
@@ -114,21 +115,6 @@ protected:
         ASSERT_TRUE(t.RunUntil([this] { return player().uiPlayer->activeSelf(); }, 5.0));
     }
 
-    // Every sound played through the shared 2D player, oldest first.
-    const std::vector<engine::AudioSource::PlayedSound>& Sounds() {
-        return SingleSound2D::Instance()->output->played();
-    }
-    std::vector<float> VolumesOf(const std::string& clip) {
-        std::vector<float> volumes;
-        for (const auto& s : Sounds())
-            if (s.clip == clip) volumes.push_back(s.volume);
-        return volumes;
-    }
-    int CountSound(const std::string& clip) { return static_cast<int>(VolumesOf(clip).size()); }
-    bool Unlocked(const std::string& id) {
-        const std::string stored = engine::PlayerPrefs::GetString("Achievements");
-        return stored.find("{\"id\":\"" + id + "\",\"status\":3}") != std::string::npos;
-    }
     int Saves() { return t.log().Count("Datos guardados", engine::LogType::Log); }
     int ErrorLines() {
         return t.log().CountType(engine::LogType::Error) + t.log().CountType(engine::LogType::Exception);

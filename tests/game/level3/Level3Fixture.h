@@ -25,6 +25,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Space/Camera.h"
 #include "engine/Space/Transform.h"
+#include "support/LevelQueries.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
 
@@ -42,7 +43,7 @@ struct Secrets {
     bool drossa = false;
 };
 
-class Level3Test : public ::testing::Test {
+class Level3Test : public ::testing::Test, protected gametest::LevelQueries {
 protected:
     static void SetUpTestSuite() { Gloamwick::Scenes::RegisterAll(); }
 
@@ -120,24 +121,6 @@ protected:
     }
     void LetGo() { engine::testing::Release(t); }
 
-    const std::vector<engine::AudioSource::PlayedSound>& Sounds() {
-        return SingleSound2D::Instance()->output->played();
-    }
-    int CountSound(const std::string& clip) {
-        int n = 0;
-        for (const auto& s : Sounds()) n += s.clip == clip;
-        return n;
-    }
-    const engine::AudioSource::PlayedSound* LastSound(const std::string& clip) {
-        const engine::AudioSource::PlayedSound* found = nullptr;
-        for (const auto& s : Sounds())
-            if (s.clip == clip) found = &s;
-        return found;
-    }
-    bool Unlocked(const std::string& id) {
-        const std::string stored = engine::PlayerPrefs::GetString("Achievements");
-        return stored.find("{\"id\":\"" + id + "\",\"status\":3}") != std::string::npos;
-    }
     int ErrorLines() {
         return t.log().CountType(engine::LogType::Error) + t.log().CountType(engine::LogType::Exception);
     }
