@@ -119,7 +119,8 @@ engine::Text* MakeText(engine::GameObject* parent, const std::string& name, glm:
                        int fontSize, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // A bar: the trough, its fill growing from the left, and beside it the label
 // of `labelKey` saying what it measures. Returns the fill.
+enum class LabelSide { Left, Above, Below };
 engine::Image* MakeBar(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
-                       const std::string& labelKey, engine::TextAnchor labelSide = engine::TextAnchor::MiddleRight);
+                       const std::string& labelKey, LabelSide side = LabelSide::Left);
 
 }  // namespace Gloamwick::Scenes

@@ -77,7 +77,7 @@ engine::Text* MakeText(engine::GameObject* parent, const std::string& name, glm:
 }
 
 engine::Image* MakeBar(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
-                       const std::string& labelKey, engine::TextAnchor labelSide) {
+                       const std::string& labelKey, LabelSide side) {
     auto* trough = MakePanel(parent, name, at, size, Style::kPanel);
     auto* fill = Place(engine::GameObject::Create(name + " Level", trough), {0.0f, 0.0f},
                        size - glm::vec2{2.0f * Style::kBorderWidth})
@@ -85,15 +85,17 @@ engine::Image* MakeBar(engine::GameObject* parent, const std::string& name, glm:
     fill->SetColor(Style::kAccent);
     fill->SetType(engine::Image::Type::Filled);
     fill->raycastTarget = false;
-    // Beside the bar on the side asked for, as tall as one small line.
-    const bool left = labelSide == engine::TextAnchor::MiddleRight;
-    const bool above = labelSide == engine::TextAnchor::LowerCenter || labelSide == engine::TextAnchor::LowerLeft;
-    constexpr float kGap = 16.0f;
-    const glm::vec2 labelSize{above ? size.x : 360.0f, 40.0f};
-    const glm::vec2 labelAt = above ? glm::vec2{0.0f, size.y * 0.5f + kGap + labelSize.y * 0.5f}
-                              : left ? glm::vec2{-size.x * 0.5f - kGap - labelSize.x * 0.5f, 0.0f}
-                                     : glm::vec2{size.x * 0.5f + kGap + labelSize.x * 0.5f, 0.0f};
-    Localize(MakeText(trough, name + " Label", labelAt, labelSize, Style::kSmall, labelSide), labelKey);
+    // Beside the bar, as tall as one small line: at its left, right-aligned
+    // towards it, or centred above or below it.
+    constexpr float kGap = 12.0f;
+    const glm::vec2 labelSize{side == LabelSide::Left ? 360.0f : size.x, 40.0f};
+    const float offset = size.y * 0.5f + kGap + labelSize.y * 0.5f;
+    const glm::vec2 labelAt = side == LabelSide::Left  ? glm::vec2{-size.x * 0.5f - kGap - labelSize.x * 0.5f, 0.0f}
+                              : side == LabelSide::Above ? glm::vec2{0.0f, offset}
+                                                         : glm::vec2{0.0f, -offset};
+    Localize(MakeText(trough, name + " Label", labelAt, labelSize, Style::kSmall,
+                      side == LabelSide::Left ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleCenter),
+             labelKey);
     return fill;
 }
 
