@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/Application.h"
+#include "engine/Assets.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -146,7 +147,7 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    impl->assets = std::make_unique<AssetIndex>(GLOAMWICK_ASSETS_DIR);
+    impl->assets = std::make_unique<AssetIndex>(engine::AssetsDir());
     impl->painter = std::make_unique<Painter>(impl->renderer, *impl->assets, font, bold);
     if (options.sound) impl->sound = std::make_unique<SoundOutput>();
     return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
