@@ -6,7 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/FileAccess.h"
 #include "engine/Input.h"
 #include "engine/Time.h"

@@ -20,7 +20,6 @@
 #include <string>
 
 #include "Scenes/Scenes.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/UI/RectTransform.h"
@@ -112,7 +111,7 @@ engine::Rect CanvasRectOf(const std::string& scene, const std::string& object) {
     t.engine().LoadFirstScene("Pre Load");
     t.engine().BeforeNextSceneLoad([scene] { engine::SceneManager::LoadScene(scene); });
     t.RunFrames(2);
-    for (engine::GameObject* g : t.engine().GameObjects())
+    for (engine::GameObject* g : engine::SceneObjects())
         if (g->name() == object)
             if (auto* rect = g->GetComponent<engine::RectTransform>()) return rect->WorldRect();
     ADD_FAILURE() << object << " not found in " << scene;
