@@ -4,9 +4,7 @@
 // OnDestroy). Not for game code, which goes through GameObject, Component
 // and Behaviour.
 
-#ifdef GLOAMWICK_GAME_CODE
-#error "the engine's internals are not for game code"
-#endif
+#include "engine/internal/EngineOnly.h"
 
 #include <cstddef>
 #include <memory>

@@ -2,9 +2,7 @@
 // The engine's own: the routines the frame loop resumes. Not for game code,
 // which starts and stops routines through Behaviour.
 
-#ifdef GLOAMWICK_GAME_CODE
-#error "the engine's internals are not for game code"
-#endif
+#include "engine/internal/EngineOnly.h"
 
 #include <functional>
 #include <memory>

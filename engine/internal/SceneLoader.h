@@ -3,9 +3,7 @@
 // the frame's scene-load stage. Not for game code, which asks through
 // SceneManager.
 
-#ifdef GLOAMWICK_GAME_CODE
-#error "the engine's internals are not for game code"
-#endif
+#include "engine/internal/EngineOnly.h"
 
 #include <functional>
 #include <memory>
