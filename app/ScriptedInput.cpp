@@ -6,7 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/FileAccess.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -91,6 +91,13 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
                 return std::nullopt;
             }
         } else if (verb == "quit") {
+            // An optional exit code, for a launcher that tells runs apart by it.
+            std::istringstream r(rest);
+            std::string extra;
+            if (!rest.empty() && (!(r >> a.index) || a.index < 0 || a.index > 255 || (r >> extra))) {
+                error = "line " + std::to_string(number) + ": expected \"quit\" or \"quit CODE\" (0 to 255)";
+                return std::nullopt;
+            }
         } else {
             error = "line " + std::to_string(number) + ": unknown action \"" + verb + "\"";
             return std::nullopt;
@@ -145,7 +152,7 @@ void ScriptedInput::BeforeFrame() {
 
 void ScriptedInput::Run(const ScriptAction& a) {
     if (a.verb == "quit") {
-        engine::Application::Quit();
+        engine::Application::Quit(a.index);
         return;
     }
     if (a.verb == "key") {

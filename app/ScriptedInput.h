@@ -19,7 +19,7 @@ struct ScriptAction {
     float y = 0.0f;
     bool down = false;
     int line = 0;
-    int index = 0;  // choose: the option
+    int index = 0;  // choose: the option; quit: the exit code
 };
 
 // Every malformed line is reported in `error`; nothing is played then.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/FrameClock.h"
 #include "engine/Net/WebRequest.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
@@ -190,6 +192,12 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     return std::nullopt;
 }
 
+std::string Fixed(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
+}
+
 std::uint32_t FreshSeed() {
     std::random_device entropy;
     return entropy();
@@ -264,21 +272,37 @@ int main(int argc, char** argv) {
     };
 
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    const auto began = Clock::now();
+    const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
+    engine::FrameClock clock(seconds());
+    bool paused = false;
     while (!timeUp() && !engine::Application::IsQuitRequested() && !g_interrupted) {
         if (screen) screen->HandleEvents();
+        if (screen && screen->paused()) {
+            // As a phone does with an app sent to the background: no frames
+            // at all, so nothing the game times moves on meanwhile.
+            paused = true;
+            screen->WaitForEvents(100);
+            continue;
+        }
+        if (paused) clock.Resume(seconds());
+        paused = false;
         if (script) script->BeforeFrame();
         if (options.headless || options.fps) {
             engine.Step(1.0 / frameRate());
         } else {
-            const auto next = last + std::chrono::duration<double>(1.0 / frameRate());
-            std::this_thread::sleep_until(next);
-            const auto now = Clock::now();
-            engine.Step(std::chrono::duration<double>(now - last).count());
-            last = now;
+            std::this_thread::sleep_until(began + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(clock.last() + 1.0 / frameRate())));
+            const double now = seconds();
+            const double since = now - clock.last();
+            const double step = clock.Tick(now);
+            if (since > 1.0) engine::Debug::Trace("the clock stalled for " + Fixed(since) + " s; the frame steps " +
+                                                  Fixed(step) + " s");
+            engine.Step(step);
         }
     }
     engine.Shutdown();
     if (screen && !screen->ScreenshotsOk()) return 1;
-    return 0;
+    // The code the game quit with is the process's, for whatever started it.
+    return engine::Application::IsQuitRequested() ? engine::Application::QuitExitCode() : 0;
 }

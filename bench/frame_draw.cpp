@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Scenes/Scenes.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"

@@ -9,6 +9,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "game/level2/CarefulCrawler.h"
 #include "Scenes/Scenes.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"

@@ -9,7 +9,6 @@
 #include <malloc.h>
 
 #include "Scenes/Scenes.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"

@@ -9,7 +9,7 @@
 #include "Core/Managers/SaveDataManager.h"
 #include "Scenes/Scenes.h"
 #include "StepAllocations.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"

@@ -45,7 +45,6 @@ public:
     bool HasClip(const std::string& name) const;
     // 0 with a warning for an unknown clip.
     float ClipLength(const std::string& name) const;
-    int GetClipCount() const { return static_cast<int>(clips_.size()); }
 
     void Start() override;
     void Update() override;

@@ -118,7 +118,6 @@ void Debug::Unsubscribe(int token) {
 void Debug::SetEchoToStderr(bool echo) { State().echo = echo; }
 bool Debug::EchoToStderr() { return State().echo; }
 void Debug::SetVerbose(bool verbose) { State().verbose = verbose; }
-bool Debug::Verbose() { return State().verbose; }
 
 void Debug::Trace(std::string_view message) {
     if (!State().verbose) return;

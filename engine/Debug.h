@@ -37,7 +37,6 @@ public:
 
     // Engine trace lines ("engine: 1.234 ...") for --verbose.
     static void SetVerbose(bool verbose);
-    static bool Verbose();
     static void Trace(std::string_view message);
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects and the components attached to them.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -14,7 +15,6 @@
 namespace engine {
 
 class Component;
-class Engine;
 class Transform;
 struct SceneData;
 
@@ -105,7 +105,7 @@ public:
     SceneData* scene() const { return scene_; }
 
 private:
-    friend class Engine;
+    friend class internal::ObjectRegistry;
     friend class Component;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component, bool hasUpdate, bool hasLateUpdate);
@@ -146,7 +146,7 @@ protected:
     Component() = default;
 
 private:
-    friend class Engine;
+    friend class internal::ObjectRegistry;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
@@ -209,11 +209,36 @@ T* ComponentCast(Component* component) {
 
 }  // namespace detail
 
-// Scene queries over every loaded scene (the kept one included), active
-// objects only, in creation order.
+// Every object and component of the loaded scenes (the kept one included),
+// in creation order; a destroyed one stays listed, dead, until the frame's
+// end. Empty without an engine.
+const std::vector<GameObject*>& SceneObjects();
+const std::vector<Component*>& SceneComponents();
+
+// Scene queries over every loaded scene, active objects only, in creation
+// order. ForEachObjectOfType builds no list, for callers that ask every frame;
+// `f` may make objects, which it then does not see.
+template <class T, class F>
+void ForEachObjectOfType(F&& f) {
+    const std::vector<Component*>& all = SceneComponents();
+    const std::size_t count = all.size();
+    for (std::size_t i = 0; i < count && i < all.size(); ++i)
+        if (T* t = detail::ComponentCast<T>(all[i]); t && all[i]->IsAlive() && all[i]->gameObject()->activeInHierarchy())
+            f(*t);
+}
+
 template <class T>
-T* FindObjectOfType();
+T* FindObjectOfType() {
+    for (Component* c : SceneComponents())
+        if (T* t = detail::ComponentCast<T>(c); t && c->IsAlive() && c->gameObject()->activeInHierarchy()) return t;
+    return nullptr;
+}
+
 template <class T>
-std::vector<T*> FindObjectsOfType();
+std::vector<T*> FindObjectsOfType() {
+    std::vector<T*> out;
+    ForEachObjectOfType<T>([&](T& t) { out.push_back(&t); });
+    return out;
+}
 
 }  // namespace engine

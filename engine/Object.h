@@ -11,6 +11,9 @@ namespace engine {
 
 class Object;
 class GameObject;
+namespace internal {
+class ObjectRegistry;
+}  // namespace internal
 
 // Shared between an object and every Ref to it; outlives the object so a Ref
 // can tell that its object has gone.
@@ -46,7 +49,7 @@ protected:
     Object();
 
 private:
-    friend class Engine;
+    friend class internal::ObjectRegistry;
     void MarkDead() { control_->alive = false; }
 
     std::string name_;
@@ -96,10 +99,5 @@ private:
     std::shared_ptr<ObjectControl> control_;
     T* ptr_ = nullptr;
 };
-
-template <class T, class U>
-Ref<T> RefCast(const Ref<U>& from) {
-    return Ref<T>(dynamic_cast<T*>(from.get()));
-}
 
 }  // namespace engine

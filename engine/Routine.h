@@ -37,12 +37,6 @@ struct WaitUntil {
     }
     std::function<bool()> predicate;
 };
-// Unity's WaitWhile, for the few places a condition reads better negated.
-template <class F>
-WaitUntil WaitWhile(F p) {
-    static_assert(std::is_trivially_destructible_v<F>, "WaitWhile: capture by reference, not by value");
-    return WaitUntil([p] { return !p(); });
-}
 
 // Handle of a started routine; does not keep it alive.
 class Coroutine {

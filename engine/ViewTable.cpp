@@ -1,7 +1,7 @@
 #include "engine/ViewTable.h"
 
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/Application.h"
+#include "engine/Assets.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -46,7 +47,38 @@ struct Frontend::Impl {
     std::unique_ptr<FontMetrics> metrics;
     std::unique_ptr<SoundOutput> sound;
     bool held = false;
+    glm::vec2 pointer{0.0f, 0.0f};  // where the finger was last fed
+    bool minimised = false;
     bool videoStarted = false;
+
+    void FeedPointer(glm::vec2 at, bool down) {
+        held = down;
+        pointer = at;
+        engine::Input::FeedPointer(at.x, at.y, down);
+    }
+
+    void WindowEvent(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // The button may come up over another window, where this one
+                // never hears of it; the finger would stay down for good.
+                if (held) FeedPointer(pointer, false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: SetMinimised(true); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED: SetMinimised(false); break;
+            default: break;
+        }
+    }
+
+    void SetMinimised(bool now) {
+        if (minimised == now) return;
+        minimised = now;
+        if (sound) sound->SetPaused(now);
+        engine::Debug::Trace(now ? "window minimised: the game pauses" : "window shown: the game goes on");
+    }
 
     ~Impl() {
         metrics.reset();
@@ -118,7 +150,7 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    impl->assets = std::make_unique<AssetIndex>(GLOAMWICK_ASSETS_DIR);
+    impl->assets = std::make_unique<AssetIndex>(engine::AssetsDir());
     impl->painter = std::make_unique<Painter>(impl->renderer, *impl->assets, font, bold);
     // Before any scene is built: lists that grow with their text read it.
     impl->metrics = FontMetrics::Register(font, bold);
@@ -138,20 +170,15 @@ void Frontend::HandleEvents() {
             case SDL_QUIT: engine::Application::Quit(); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    impl_->held = e.type == SDL_MOUSEBUTTONDOWN;
-                    const glm::vec2 at = impl_->ToCanvas(e.button.x, e.button.y);
-                    engine::Input::FeedPointer(at.x, at.y, impl_->held);
-                }
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    impl_->FeedPointer(impl_->ToCanvas(e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_MOUSEMOTION:
                 // Only a dragging finger moves the pointer; a hovering mouse
                 // is not touching anything.
-                if (impl_->held) {
-                    const glm::vec2 at = impl_->ToCanvas(e.motion.x, e.motion.y);
-                    engine::Input::FeedPointer(at.x, at.y, true);
-                }
+                if (impl_->held) impl_->FeedPointer(impl_->ToCanvas(e.motion.x, e.motion.y), true);
                 break;
+            case SDL_WINDOWEVENT: impl_->WindowEvent(e.window); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
@@ -160,6 +187,12 @@ void Frontend::HandleEvents() {
             default: break;
         }
     }
+}
+
+bool Frontend::paused() const { return impl_->minimised; }
+
+void Frontend::WaitForEvents(int milliseconds) {
+    if (impl_->window) SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
 void Frontend::Draw() {

@@ -36,8 +36,14 @@ public:
     // The window's events into the engine's input, through the same pointer
     // path the scripted input takes: the mouse's first button (and touches,
     // which SDL hands on as that button) is the finger, Return the key the
-    // game reads. Closing the window asks the game to quit.
+    // game reads. Closing the window asks the game to quit. A window that
+    // loses the focus lets go of a held finger; a minimised one pauses the
+    // game, its sound included, until it is shown again.
     void HandleEvents();
+    // The window is minimised: the loop takes no steps.
+    bool paused() const;
+    // Sleeps until the window has an event, or `milliseconds` have passed.
+    void WaitForEvents(int milliseconds);
 
     // Draws the engine's state and shows it; writes the screenshots that
     // are due by now; hands the frame's sounds to the sound card.

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/SceneManager.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/UI/Graphic.h"
@@ -131,10 +131,9 @@ void Painter::Paint() {
     DrawSpace(*this);
     // As the event system walks them: the objects kept across scene loads
     // (the start-up services' pop-ups) lie over every scene.
-    if (engine::Engine* engine = engine::Engine::Current())
-        for (const bool kept : {false, true})
-            for (engine::GameObject* g : engine->GameObjects())
-                if (!g->parent() && (g->scene() && g->scene()->kept) == kept) Visit(g, {0.0f, 0.0f});
+    for (const bool kept : {false, true})
+        for (engine::GameObject* g : engine::SceneObjects())
+            if (!g->parent() && (g->scene() && g->scene()->kept) == kept) Visit(g, {0.0f, 0.0f});
     text_.EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -8,7 +8,7 @@
 
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Audio/AudioSource.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 
 namespace frontend {

@@ -85,10 +85,14 @@ public:
     // Hands this frame's sounds to the mixer; clips with a WAV or OGG file
     // under `assets` are read the first time they play.
     void Update(const class AssetIndex& assets);
+    // Paused, the card plays silence and no sound moves on: a minimised
+    // game is not heard going on without its player.
+    void SetPaused(bool paused);
 
 private:
     std::unique_ptr<SoundMixer> mixer_;
     std::map<std::string, bool> loaded_;
+    bool paused_ = false;
 };
 
 }  // namespace frontend

@@ -54,6 +54,13 @@ SoundOutput::SoundOutput() {
     Mix_HookMusic(Hook, mixer_.get());
 }
 
+void SoundOutput::SetPaused(bool paused) {
+    if (!mixer_ || paused == paused_) return;
+    paused_ = paused;
+    // Unhooked, the mix is not rendered, so every voice stays where it was.
+    Mix_HookMusic(paused ? nullptr : Hook, paused ? nullptr : mixer_.get());
+}
+
 SoundOutput::~SoundOutput() {
     if (!mixer_) return;
     Mix_HookMusic(nullptr, nullptr);

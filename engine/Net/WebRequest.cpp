@@ -104,17 +104,6 @@ bool IsLoopbackHost(std::string host) {
 
 }  // namespace
 
-const char* WebRequestResultName(WebRequest::Result result) {
-    switch (result) {
-        case WebRequest::Result::InProgress: return "InProgress";
-        case WebRequest::Result::Success: return "Success";
-        case WebRequest::Result::ConnectionError: return "ConnectionError";
-        case WebRequest::Result::ProtocolError: return "ProtocolError";
-        case WebRequest::Result::DataProcessingError: return "DataProcessingError";
-    }
-    return "InProgress";
-}
-
 bool WebRequest::IsAllowedAddress(const std::string& url, std::string* why) {
     auto refuse = [&](const std::string& reason) {
         if (why) *why = reason;

@@ -86,6 +86,4 @@ private:
     std::shared_ptr<Core> core_;
 };
 
-const char* WebRequestResultName(WebRequest::Result result);
-
 }  // namespace engine

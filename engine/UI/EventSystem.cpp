@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Instances.h"
+#include "engine/SceneManager.h"
 #include "engine/Space/Physics.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/RectTransform.h"
@@ -104,13 +105,11 @@ EventSystem::EventSystem() { Instances<EventSystem>::Add(this); }
 EventSystem::~EventSystem() { Instances<EventSystem>::Remove(this); }
 
 Graphic* EventSystem::Raycast(glm::vec2 canvasPoint) {
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
     Graphic* topmost = nullptr;
     // The objects kept across scene loads (the start-up services' pop-ups)
     // lie over every scene, so they are visited last.
     for (const bool kept : {false, true})
-        for (GameObject* g : engine->GameObjects())
+        for (GameObject* g : SceneObjects())
             if (!g->parent() && (g->scene() && g->scene()->kept) == kept) Visit(g, {0.0f, 0.0f}, canvasPoint, topmost);
     return topmost;
 }
@@ -118,7 +117,7 @@ Graphic* EventSystem::Raycast(glm::vec2 canvasPoint) {
 void EventSystem::Awake() {
     Engine* engine = Engine::Current();
     if (!engine || engine->stage() != FrameStage::SceneLoad) return;
-    for (Component* c : engine->Components()) {
+    for (Component* c : SceneComponents()) {
         if (c == this) break;
         if (c->IsAlive() && c->gameObject()->scene() == gameObject()->scene()) {
             Debug::LogWarning("EventSystem on \"" + gameObject()->name() +

@@ -13,7 +13,6 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Light.h"
 #include "engine/Rendering/Renderer.h"
@@ -131,9 +130,7 @@ void DrawSpaceView(Painter& p, const engine::Camera& camera) {
     if (lights.empty()) lamps.push_back({eye->position(), eye->forward(), 0.9f, false});
 
     std::vector<Face> faces;
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine) return;
-    for (engine::GameObject* g : engine->GameObjects()) {
+    for (engine::GameObject* g : engine::SceneObjects()) {
         if (!g->IsAlive() || !g->activeInHierarchy()) continue;
         const glm::mat4 toWorld = g->transform()->localToWorldMatrix();
         const glm::vec3 colour = BaseColour(g->name());

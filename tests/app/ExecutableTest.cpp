@@ -277,6 +277,24 @@ TEST(ExecutableTest, ScriptsThatCannotBeReadStopTheGameBeforeItStarts) {
     EXPECT_EQ(RunGame("", "--headless --input " + (dir.path() / "missing.txt").string()).code, 2);
 }
 
+TEST(ExecutableTest, TheCodeTheGameQuitsWithIsTheProcesssExitCode) {
+    struct Case {
+        const char* action;
+        int code;
+    };
+    const Case cases[] = {{"quit", 0}, {"quit 0", 0}, {"quit 3", 3}, {"quit 255", 255},
+                          // Refused before the run starts, as any unreadable script.
+                          {"quit 256", 2}, {"quit -1", 2}, {"quit three", 2}, {"quit 3 4", 2}};
+    for (const Case& c : cases) {
+        engine::testing::TempDir dir;
+        const auto script = dir.path() / "input.txt";
+        std::ofstream(script) << "0.5 " << c.action << "\n";
+        const GameRun run = RunGame(kEnglish, "--headless --seconds 30 --input " + script.string() + " --data-dir " +
+                                                  dir.path().string());
+        EXPECT_EQ(run.code, c.code) << c.action << "\n" << run.err;
+    }
+}
+
 TEST(ExecutableTest, ReleasingAControlThatWentAwayFreesTheFingerForTheNextClick) {
     engine::testing::TempDir dir;
     SeenStartUpWindows(dir.path());

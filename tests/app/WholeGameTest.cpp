@@ -21,7 +21,7 @@
 #include "Levels/Level3/Gameplay/GameController.h"
 #include "Levels/Level3/Gameplay/Player.h"
 #include "Scenes/Scenes.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"

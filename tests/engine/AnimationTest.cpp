@@ -8,7 +8,7 @@
 
 #include "engine/Animation.h"
 #include "engine/Animator.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Operations.h"
 #include "engine/Time.h"
 #include "support/TestEngine.h"

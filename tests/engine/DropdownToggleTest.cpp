@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/UI/Dropdown.h"

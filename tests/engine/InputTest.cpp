@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "support/TestEngine.h"

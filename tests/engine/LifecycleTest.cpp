@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "support/TestEngine.h"
 
 using namespace engine;
@@ -115,7 +115,7 @@ TEST_F(LifecycleTest, DestroyIsImmediateForCallersAndRefsButFreesAtFrameEnd) {
     EXPECT_THROW(ref->Note("x"), NullReferenceException);
     t.Step();
     EXPECT_EQ(calls.size(), 2u) << "a destroyed component is never called again";
-    EXPECT_EQ(t.engine().GameObjects().size(), 0u);
+    EXPECT_EQ(SceneObjects().size(), 0u);
 }
 
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesItsObject) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Space/Camera.h"
 #include "engine/Space/Collider.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Rendering/Material.h"
 #include "engine/Rendering/Renderer.h"
 #include "engine/Rendering/Shader.h"

@@ -33,6 +33,42 @@ TEST(ResourcesAssetsDirTest, OverrideBeatsEnvironmentBeatsBuildDefault) {
     EXPECT_EQ(engine::AssetsDir(), std::filesystem::path("/opt/gloamwick/assets"));
 }
 
+TEST(ResourcesAssetsDirTest, AnInstalledGameReadsTheDataBesideItsExecutableFirst) {
+    ScopedEnv env({"GLOAMWICK_ASSETS"});
+    engine::SetAssetsDirForTesting({});
+    TempAssets scratch;  // only a folder here: the override is dropped below
+    engine::SetAssetsDirForTesting({});
+    const auto installed = scratch.root() / "installed";
+    const auto bare = scratch.root() / "bare";
+    std::filesystem::create_directories(installed / "bin");
+    std::filesystem::create_directories(installed / "share" / "gloamwick");
+    std::filesystem::create_directories(bare / "bin");
+
+    struct Case {
+        std::filesystem::path executable;
+        const char* variable;
+        std::filesystem::path dir;
+        engine::AssetsSource source;
+    };
+    const Case cases[] = {
+        {installed / "bin" / "gloamwick", "/opt/elsewhere", installed / "share" / "gloamwick",
+         engine::AssetsSource::Installed},
+        {installed / "bin" / "gloamwick", nullptr, installed / "share" / "gloamwick", engine::AssetsSource::Installed},
+        {bare / "bin" / "gloamwick", "/opt/elsewhere", "/opt/elsewhere", engine::AssetsSource::Environment},
+        {bare / "bin" / "gloamwick", nullptr, GLOAMWICK_ASSETS_DIR, engine::AssetsSource::SourceTree},
+        {{}, nullptr, GLOAMWICK_ASSETS_DIR, engine::AssetsSource::SourceTree},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv::Apply("GLOAMWICK_ASSETS", c.variable);
+        const engine::AssetsLocation found = engine::LocateAssets(c.executable);
+        EXPECT_EQ(found.dir, c.dir) << c.executable;
+        EXPECT_EQ(found.source, c.source) << c.executable;
+    }
+    engine::SetAssetsDirForTesting("/tmp/test-assets");
+    EXPECT_EQ(engine::LocateAssets(installed / "bin" / "gloamwick").source, engine::AssetsSource::Testing);
+    engine::SetAssetsDirForTesting({});
+}
+
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override { Resources::Reset(); }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "support/TestEngine.h"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Animator.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Space/Camera.h"
 #include "engine/Space/ParticleSystem.h"
 #include "engine/Space/Transform.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ServiceTestSupport.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/UI/BaseMeshEffect.h"
 #include "engine/UI/Color.h"
 #include "engine/UI/Graphic.h"

@@ -8,7 +8,7 @@
 
 #include "ServiceTestSupport.h"
 #include "engine/Audio/AudioSource.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Timeline/PlayableDirector.h"
 #include "engine/Video/RenderTexture.h"

@@ -20,65 +20,20 @@
 #include <string>
 
 #include "Scenes/Scenes.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/UI/RectTransform.h"
 #include "frontend/Frontend.h"
 #include "game/frontend/StartUpWindowsSeen.h"
 #include "support/TestEngine.h"
-
-extern char** environ;
+#include "support/Xvfb.h"
 
 namespace {
 
+using engine::testing::Xvfb;
+
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
-
-// An X server on a display number it picks itself, stopped with the test.
-class Xvfb {
-public:
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                              nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (spawned != 0) {
-            pid_ = -1;
-            close(fds[0]);
-            return;
-        }
-        // The server writes its display number once it accepts clients.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 10000) > 0) {
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~Xvfb() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 struct WindowRun {
     int code = -1;
@@ -156,7 +111,7 @@ engine::Rect CanvasRectOf(const std::string& scene, const std::string& object) {
     t.engine().LoadFirstScene("Pre Load");
     t.engine().BeforeNextSceneLoad([scene] { engine::SceneManager::LoadScene(scene); });
     t.RunFrames(2);
-    for (engine::GameObject* g : t.engine().GameObjects())
+    for (engine::GameObject* g : engine::SceneObjects())
         if (g->name() == object)
             if (auto* rect = g->GetComponent<engine::RectTransform>()) return rect->WorldRect();
     ADD_FAILURE() << object << " not found in " << scene;

@@ -13,7 +13,6 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -26,9 +25,7 @@
 namespace engine::testing {
 
 inline GameObject* FindAnyObject(const std::string& name) {
-    Engine* e = Engine::Current();
-    if (!e) return nullptr;
-    for (GameObject* g : e->GameObjects())
+    for (GameObject* g : SceneObjects())
         if (g->IsAlive() && g->name() == name) return g;
     return nullptr;
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Core/Managers/SettingsManager.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/UI/Text.h"
 

@@ -1,6 +1,6 @@
 #include "Core/Managers/SingeltonsManager.h"
 
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 
 void SingeltonsManager::Awake() {
     isInitialized_ = false;

@@ -3,7 +3,7 @@
 #include "Core/Managers/GPGSManager.h"
 #include "Core/ScriptableObjects/AchievementsIDs.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Operations.h"
 #include "engine/SceneManager.h"

@@ -1,7 +1,7 @@
 #include "Core/Singeltons/LoadingScreen.h"
 
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
 

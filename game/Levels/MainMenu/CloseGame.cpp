@@ -2,7 +2,7 @@
 
 #include "Core/Others/FadeSystem.h"
 #include "engine/Application.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Operations.h"
 
 namespace Gloamwick::OtherLevels {

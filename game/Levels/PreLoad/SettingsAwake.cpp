@@ -1,7 +1,7 @@
 #include "Levels/PreLoad/SettingsAwake.h"
 
 #include "Core/Managers/SingeltonsManager.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/GC.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"

@@ -9,7 +9,7 @@
 #include "Core/ScriptableObjects/Achievement.h"
 #include "Core/Singeltons/AchievementsNotify.h"
 #include "Scenes/SceneParts.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"

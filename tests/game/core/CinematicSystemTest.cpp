@@ -13,7 +13,7 @@
 #include "engine/Animator.h"
 #include "engine/Application.h"
 #include "engine/Audio/AudioSource.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/GC.h"
 #include "engine/Input.h"
 #include "engine/Localization.h"

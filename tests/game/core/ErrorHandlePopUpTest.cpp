@@ -7,7 +7,6 @@
 #include "Core/Singeltons/SingleSound2D.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/UI/Text.h"

@@ -12,7 +12,6 @@
 #include "Scenes/SceneParts.h"
 #include "engine/Animator.h"
 #include "engine/Audio/AudioMixer.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Operations.h"
 #include "engine/SceneManager.h"

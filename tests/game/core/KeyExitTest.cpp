@@ -6,7 +6,6 @@
 
 #include "Core/Others/KeyExit.h"
 #include "Scenes/SceneParts.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Operations.h"

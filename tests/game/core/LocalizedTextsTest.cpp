@@ -16,7 +16,6 @@
 #include "Scenes/SceneParts.h"
 #include "engine/Animation.h"
 #include "engine/Assets.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Operations.h"

@@ -12,7 +12,7 @@
 #include "Core/Managers/SaveDataManager.h"
 #include "Core/Managers/SingeltonsManager.h"
 #include "Scenes/Scenes.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "support/FailingFileAccess.h"
 #include "support/TestEngine.h"

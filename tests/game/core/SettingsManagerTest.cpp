@@ -6,7 +6,7 @@
 #include "Core/Managers/SingeltonsManager.h"
 #include "Scenes/Scenes.h"
 #include "engine/Application.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/QualitySettings.h"

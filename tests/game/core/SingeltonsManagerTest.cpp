@@ -7,7 +7,8 @@
 #include "Core/Managers/SettingsManager.h"
 #include "Core/Managers/SingeltonsManager.h"
 #include "Scenes/Scenes.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/PlayerPrefs.h"
 #include "support/TestEngine.h"
 

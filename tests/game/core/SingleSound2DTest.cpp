@@ -9,7 +9,6 @@
 #include "Scenes/SceneParts.h"
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioSource.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"

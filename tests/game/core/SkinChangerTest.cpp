@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Core/Others/SkinChanger.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Rendering/Material.h"
 #include "engine/Rendering/Renderer.h"
 #include "engine/SceneManager.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Core/Others/TutorialSystem.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"

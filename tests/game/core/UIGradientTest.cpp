@@ -12,7 +12,7 @@
 #include "Core/UIGradient/UIGradientUtils.h"
 #include "Core/UIGradient/UITextCornersGradient.h"
 #include "Core/UIGradient/UITextGradient.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Text.h"
 #include "support/TestEngine.h"

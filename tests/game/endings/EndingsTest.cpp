@@ -9,7 +9,7 @@
 #include "Levels/Endings/CreditsScreen.h"
 #include "Scenes/Scenes.h"
 #include "engine/Audio/AudioMixer.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Localization.h"
 #include "engine/SceneManager.h"

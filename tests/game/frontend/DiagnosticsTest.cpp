@@ -7,7 +7,7 @@
 #include "Core/Debug/GetFPS.h"
 #include "Core/Debug/TryFixA12.h"
 #include "engine/Application.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/SystemInfo.h"
 #include "engine/UI/Text.h"

@@ -10,7 +10,6 @@
 #include "Core/Managers/SaveDataManager.h"
 #include "Core/Managers/SettingsManager.h"
 #include "Scenes/Scenes.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"

@@ -9,7 +9,7 @@
 
 #include "Scenes/Scenes.h"
 #include "engine/Application.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
 #include "support/TestEngine.h"

@@ -10,7 +10,7 @@
 #include "Levels/MainMenu/ChangelogWindow.h"
 #include "Levels/MainMenu/CheckOutdatedVersion.h"
 #include "engine/Application.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/GC.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"

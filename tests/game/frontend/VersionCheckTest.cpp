@@ -8,7 +8,7 @@
 #include "Core/Managers/SettingsManager.h"
 #include "Levels/MainMenu/CheckOutdatedVersion.h"
 #include "engine/Application.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Net/WebRequest.h"
 #include "engine/Time.h"
 #include "engine/UI/Text.h"

@@ -6,7 +6,6 @@
 
 #include "Levels/MainMenu/EnableWindowOnStart.h"
 #include "Levels/MainMenu/SecuencialWindow.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Operations.h"
 #include "engine/SceneManager.h"

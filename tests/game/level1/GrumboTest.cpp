@@ -16,7 +16,7 @@
 #include "Levels/Level1/Gameplay/Player.h"
 #include "Scenes/Scenes.h"
 #include "engine/Audio/AudioSource.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"

@@ -21,7 +21,7 @@
 #include "Levels/Level1/Gameplay/Player.h"
 #include "Scenes/Scenes.h"
 #include "engine/Audio/AudioSource.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"

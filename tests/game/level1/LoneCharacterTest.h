@@ -19,7 +19,7 @@
 #include "Levels/Level1/Gameplay/PC.h"
 #include "Levels/Level1/Gameplay/Player.h"
 #include "Scenes/Scenes.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"

@@ -10,7 +10,6 @@
 #include "Levels/Level2/Enemies/Quibbet.h"
 #include "Levels/Level2/Gameplay/GameController.h"
 #include "Levels/Level2/Gameplay/Player.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "support/Pointer.h"

@@ -19,7 +19,7 @@
 #include "Levels/Level2/Gameplay/Player.h"
 #include "Scenes/Scenes.h"
 #include "engine/Audio/AudioSource.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -41,7 +41,7 @@ using Gloamwick::Level2::Quibbet;
 // The control of that name a finger can reach now: "Turn" and "Flash" exist
 // once for each facing, and only the shown one answers.
 inline engine::GameObject* Control(const std::string& name) {
-    for (engine::GameObject* g : engine::Engine::Current()->GameObjects())
+    for (engine::GameObject* g : engine::SceneObjects())
         if (g->IsAlive() && g->name() == name && g->activeInHierarchy()) return g;
     return engine::testing::FindAnyObject(name);
 }

@@ -14,7 +14,7 @@
 #include "Levels/Level3/Enemies/Drossa.h"
 #include "Levels/Level3/Gameplay/GameController.h"
 #include "Levels/Level3/Gameplay/Player.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Space/Camera.h"
 #include "engine/Space/Transform.h"

@@ -17,7 +17,7 @@
 #include "Levels/Level3/Gameplay/Player.h"
 #include "Scenes/Scenes.h"
 #include "engine/Audio/AudioSource.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"

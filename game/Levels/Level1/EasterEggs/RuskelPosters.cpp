@@ -5,7 +5,7 @@
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level1/Gameplay/GameController.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 
 namespace Gloamwick::Level1 {

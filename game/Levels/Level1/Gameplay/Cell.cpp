@@ -4,7 +4,7 @@
 #include "Levels/Level1/Gameplay/GameController.h"
 #include "Levels/Level1/Gameplay/Player.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Operations.h"
 #include "engine/Time.h"
 

@@ -18,7 +18,7 @@
 #include "Levels/Level1/Gameplay/Player.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Operations.h"
 #include "engine/SceneManager.h"
 

@@ -4,7 +4,7 @@
 #include "Levels/Level1/Gameplay/GameController.h"
 #include "Levels/Level1/Gameplay/PC.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Operations.h"
 
 namespace Gloamwick::Level1 {

@@ -12,7 +12,7 @@
 #include "engine/Space/Transform.h"
 #include "engine/Space/Vector.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Operations.h"
 #include "engine/Time.h"
 

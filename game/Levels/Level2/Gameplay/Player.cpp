@@ -7,7 +7,7 @@
 #include "Levels/Level2/Gameplay/GameController.h"
 #include "engine/Animation.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Operations.h"
 #include "engine/Random.h"
 #include "engine/Time.h"

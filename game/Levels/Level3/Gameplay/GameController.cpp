@@ -9,7 +9,7 @@
 #include "Core/ScriptableObjects/AchievementsIDs.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 
 namespace Level3 {

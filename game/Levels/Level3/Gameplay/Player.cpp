@@ -8,7 +8,7 @@
 #include "Levels/Level3/Enemies/Drossa.h"
 #include "Levels/Level3/Gameplay/GameController.h"
 #include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Operations.h"
 #include "engine/Space/Camera.h"
@@ -56,16 +56,6 @@ constexpr AllowedMove kMoves[] = {
     {Player::State::Center, Player::State::Left, "CenterToLeft", true},
     {Player::State::Center, Player::State::Right, "CenterToRight", true},
 };
-
-// Every cupcake of the loaded scenes, without building a list each lit frame.
-template <class F>
-void ForEachCupcake(F&& f) {
-    engine::Engine* e = engine::Engine::Current();
-    if (!e) return;
-    for (engine::Component* c : e->Components())
-        if (c->IsAlive() && engine::detail::IsA<Cupcake>(c) && c->gameObject()->activeInHierarchy())
-            f(*static_cast<Cupcake*>(c));
-}
 
 }  // namespace
 
@@ -218,7 +208,7 @@ void Player::FlashlightSystem() {
             engine::Debug::LogError("Level3.Player: the flashlight hit \"" + hit->gameObject()->name() +
                                     "\" on the Cupcake layer, which is no cupcake");
     } else {
-        ForEachCupcake([](Cupcake& cupcake) { cupcake.flashed = false; });
+        engine::ForEachObjectOfType<Cupcake>([](Cupcake& cupcake) { cupcake.flashed = false; });
     }
 }
 
