@@ -14,7 +14,6 @@
 #include "engine/Time.h"
 #include "frontend/AssetIndex.h"
 #include "frontend/Painter.h"
-#include "frontend/Sound.h"
 
 namespace frontend {
 namespace {
@@ -42,13 +41,11 @@ struct Frontend::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<AssetIndex> assets;
     std::unique_ptr<Painter> painter;
-    std::unique_ptr<SoundOutput> sound;
     bool held = false;
     bool videoStarted = false;
 
     ~Impl() {
         painter.reset();
-        sound.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (surface) SDL_FreeSurface(surface);
@@ -117,7 +114,6 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     impl->assets = std::make_unique<AssetIndex>(GLOAMWICK_ASSETS_DIR);
     impl->painter = std::make_unique<Painter>(impl->renderer, *impl->assets, font, bold);
-    if (options.sound) impl->sound = std::make_unique<SoundOutput>();
     return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
 }
 
@@ -161,7 +157,6 @@ void Frontend::Draw() {
     impl_->painter->Paint();
     WriteDueScreenshots();
     if (impl_->window) SDL_RenderPresent(impl_->renderer);
-    if (impl_->sound) impl_->sound->Update(*impl_->assets);
 }
 
 void Frontend::AddScreenshot(std::filesystem::path file, double at) { shots_.push_back({std::move(file), at}); }

@@ -67,7 +67,7 @@ TEST_F(SoundMixerTest, TheFadeRampsTheMasterVolumeUpFromSilenceStepByStep) {
     auto* canvas = engine::GameObject::Create("Canvas");
     Gloamwick::Scenes::BuildFadeSystem(canvas, FadeSystem::PlayOnStart::FadeOut);
     auto* music = engine::GameObject::Create("Music")->AddComponent<engine::AudioSource>();
-    music->clip = std::make_shared<const engine::AudioClip>("Ambience", 2.0f);
+    music->clip = std::make_shared<const engine::AudioClip>("Office Ambience", 2.0f);
     music->loop = true;
     music->Play();
 
