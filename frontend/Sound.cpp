@@ -189,8 +189,9 @@ void SoundMixer::Render(float* stereo, int frames) {
         limiter_ += (1.0f - limiter_) * recover;
         const float peak = std::max(std::fabs(stereo[2 * f]), std::fabs(stereo[2 * f + 1]));
         if (peak * limiter_ > kCeiling) limiter_ = kCeiling / peak;
-        stereo[2 * f] *= limiter_;
-        stereo[2 * f + 1] *= limiter_;
+        // Clamped as well: the division can leave the product an ulp over.
+        stereo[2 * f] = std::clamp(stereo[2 * f] * limiter_, -kCeiling, kCeiling);
+        stereo[2 * f + 1] = std::clamp(stereo[2 * f + 1] * limiter_, -kCeiling, kCeiling);
     }
 }
 
