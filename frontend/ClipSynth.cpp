@@ -596,7 +596,7 @@ constexpr StandIn kStandIns[] = {
     {"Ruskel Steps", false, SoundRole::Steps, -12, RuskelSteps},  // played from 0.4 up
     {"Drossa Step", true, SoundRole::Steps, -13, DrossaStep},
     {"Crawl Step", true, SoundRole::Action, -22, CrawlStep},
-    {"Door Forcing", false, SoundRole::Warning, -16, DoorForcing},
+    {"Door Forcing", false, SoundRole::Warning, -19, DoorForcing},  // heard all night: under the laughs
     {"Door Push Loop", false, SoundRole::Warning, -18, DoorPush},
     {"Quibbet In The Vent", false, SoundRole::Warning, -15, VentTapping},
     {"Phantom Knock", false, SoundRole::Warning, -14, PhantomKnock},

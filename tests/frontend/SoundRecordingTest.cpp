@@ -219,7 +219,8 @@ TEST_P(Level1Attacks, TheJumpscareIsTheLoudestMomentOfTheNight) {
     const gametest::Recording night = Stop();
 
     const auto attack = night.Loudest(attackAt, attackAt + 2.0);
-    const auto before = night.Loudest(0.0, attackAt);
+    // The frame the attack starts in is mixed over the step that led to it.
+    const auto before = night.Loudest(0.0, attackAt - 1.0 / 31.0);
     const auto whole = night.Loudest(0.0, night.Seconds());
     std::printf("[level] %s's jumpscare: %.1f dBFS at %.2f s; loudest before it %.1f dBFS at %.2f s\n", a.who,
                 attack.db, attack.at, before.db, before.at);
@@ -314,7 +315,7 @@ TEST_F(RecordedNight, Level2TheCatchIsHeard) {
     const gametest::Recording night = Stop();
 
     const auto scream = night.Loudest(caught, caught + 2.0);
-    const auto before = night.Loudest(0.0, caught - 0.05);
+    const auto before = night.Loudest(0.0, caught - 1.0 / 31.0);
     std::printf("[level] level 2's catch: %.1f dBFS at %.2f s; loudest before it %.1f dBFS\n", scream.db, scream.at,
                 before.db);
     EXPECT_GE(scream.db, -12.0);
