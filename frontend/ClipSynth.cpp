@@ -581,7 +581,7 @@ struct StandIn {
 constexpr StandIn kStandIns[] = {
     {"Office Ambience", false, SoundRole::Ambience, -38, OfficeAmbience},
     {"Vent Ambience", false, SoundRole::Ambience, -38, VentAmbience},
-    {"House Ambience", false, SoundRole::Ambience, -38, HouseAmbience},
+    {"House Ambience", false, SoundRole::Ambience, -44, HouseAmbience},  // under steps played at 0.05
     {"Fan Loop", false, SoundRole::Ambience, -34, FanLoop},
     {"Menu Music", false, SoundRole::Music, -24, MenuMusic},
     {"Loading Music", false, SoundRole::Music, -26, LoadingMusic},
@@ -594,7 +594,7 @@ constexpr StandIn kStandIns[] = {
     {"Nightmare Laugh", false, SoundRole::Warning, -6, NightmareLaugh},  // played at 0.1
     {"Child Laugh", false, SoundRole::Warning, -14, ChildLaugh},
     {"Ruskel Steps", false, SoundRole::Steps, -12, RuskelSteps},  // played from 0.4 up
-    {"Drossa Step", true, SoundRole::Steps, -13, DrossaStep},
+    {"Drossa Step", true, SoundRole::Steps, -5, DrossaStep},  // played at 0.05
     {"Crawl Step", true, SoundRole::Action, -22, CrawlStep},
     {"Door Forcing", false, SoundRole::Warning, -19, DoorForcing},  // heard all night: under the laughs
     {"Door Push Loop", false, SoundRole::Warning, -18, DoorPush},
@@ -611,13 +611,13 @@ constexpr StandIn kStandIns[] = {
     {"Turn Back", false, SoundRole::Action, -20, TurnBack},
     {"Turn Front", false, SoundRole::Action, -20, TurnFront},
     {"Turn", false, SoundRole::Action, -20, TurnAway},
-    {"Wish", false, SoundRole::Action, -20, TurnAway},
-    {"Wosh", false, SoundRole::Action, -20, TurnBack},
+    {"Wish", false, SoundRole::Action, -8, TurnAway},  // played at 0.1
+    {"Wosh", false, SoundRole::Action, -8, TurnBack},  // played at 0.1
     {"Chair", false, SoundRole::Action, -18, Chair},
     {"Flashlight", false, SoundRole::Action, -15, Flashlight},  // played at 0.7
     {"Flash", false, SoundRole::Action, -17, Flash},
-    {"Light On", false, SoundRole::Click, -20, LightOn},
-    {"Light Off", false, SoundRole::Click, -20, LightOff},
+    {"Light On", false, SoundRole::Click, -10, LightOn},  // played at 0.2
+    {"Light Off", false, SoundRole::Click, -10, LightOff},  // played at 0.2
     {"Charge", false, SoundRole::Action, -5, Charge},          // played at 0.05
     {"Cell Complete", false, SoundRole::Action, -5, CellComplete},  // played at 0.05
     {"Shock", false, SoundRole::Action, -7, Shock},            // played at 0.2
@@ -628,7 +628,7 @@ constexpr StandIn kStandIns[] = {
     {"Quibbet Scared", false, SoundRole::Action, -14, Shriek},
     {"Phantom Scared", false, SoundRole::Action, -14, Shriek},
     {"Win", false, SoundRole::Music, -16, Win},
-    {"Cupcake Collected", false, SoundRole::Action, -18, Sparkle},
+    {"Cupcake Collected", false, SoundRole::Action, -8, Sparkle},  // played at 0.2
     {"Cupcakes Complete", false, SoundRole::Music, -16, CupcakesDone},
     {"Warning Drone", false, SoundRole::Music, -30, WarningDrone},
     {"Menu Click", false, SoundRole::Click, -20, ButtonPress},

@@ -270,7 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Heard{"Charge", 0.1, false, 0.05f}, Heard{"Cell Complete", 0.6, false, 0.05f},
                       Heard{"Shock", 1.0, false, 0.2f}, Heard{"Fan Click", 0.2, false, 0.5f},
                       Heard{"Menu Click", 0.12, false, 1.0f}, Heard{"Door Forcing", 3.0, true, 1.0f},
-                      Heard{"Quibbet In The Vent", 3.0, true, 1.0f}, Heard{"Menu Music", 25.6, true, 1.0f}),
+                      Heard{"Quibbet In The Vent", 3.0, true, 1.0f}, Heard{"Menu Music", 25.6, true, 1.0f},
+                      Heard{"Wish", 0.4, false, 0.1f}, Heard{"Light On", 0.2, false, 0.2f},
+                      Heard{"Drossa Step 1", 0.4, false, 0.05f}),
     [](const auto& info) {
         std::string name = info.param.clip;
         std::erase(name, ' ');
