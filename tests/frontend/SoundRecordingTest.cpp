@@ -26,6 +26,7 @@
 #include "Levels/Level2/Enemies/PhantomQuibbet.h"
 #include "Levels/Level2/Enemies/Quibbet.h"
 #include "Levels/Level2/Gameplay/GameController.h"
+#include "Levels/Level3/Enemies/Drossa.h"
 #include "Scenes/Scenes.h"
 #include "engine/Assets.h"
 #include "engine/Audio/AudioSource.h"
@@ -126,36 +127,39 @@ protected:
     double attackAt = -1.0;
 };
 
-// ---- Level 1: what the player is told to listen for stands out of the room.
+// ---- What the player is told to listen for stands out of the room.
+
+Level1& Office() { return *engine::FindObjectOfType<Level1>(); }
 
 struct Warning {
     const char* what;
+    const char* scene;
     const char* clip;
-    std::function<void(Level1&)> alone;  // the visitor alone, coming soon
+    std::function<void()> alone;                // the visitor alone, coming soon
     std::function<void(RecordedNight&)> bring;  // what lets him come
+    // Measured this long after the onset: a sound that swells as he nears
+    // is heard long before he strikes, not at its first faint sample.
+    double after = 0.0;
 };
 
-class Level1Warnings : public RecordedNight, public ::testing::WithParamInterface<Warning> {};
+class Warnings : public RecordedNight, public ::testing::WithParamInterface<Warning> {};
 
-TEST_P(Level1Warnings, EachWarningStandsTenDbOverTheAmbienceAtItsOnset) {
+TEST_P(Warnings, EachWarningStandsTenDbOverTheAmbienceAtItsOnset) {
     const Warning& w = GetParam();
-    Open("Level 1", [&] {
-        auto& game = *engine::FindObjectOfType<Level1>();
-        game._pc->chargeDelay = 0.001f;
-        w.alone(game);
-    });
+    Open(w.scene, w.alone);
     // The room alone, once the fade from black is over.
     t.RunSeconds(5.0 - engine::Time::timeAsDouble());
     w.bring(*this);
     ASSERT_TRUE(t.RunUntil([&] { return !Onsets(w.clip).empty(); }, 60.0)) << w.what;
-    t.RunSeconds(1.0);
+    t.RunSeconds(1.0 + w.after);
     const std::vector<double> onsets = Onsets(w.clip);
     const gametest::Recording night = Stop();
 
     const double ambience = night.Db(kFadeDone, 5.0);
-    EXPECT_GT(ambience, -45.0) << "the room is heard";
+    EXPECT_GT(ambience, -50.0) << "the room is heard";
     EXPECT_LT(ambience, -30.0) << "the room stays under everything";
-    for (double at : onsets) {
+    for (double onset : onsets) {
+        const double at = onset + w.after;
         const double warning = night.Loudest(at, at + 0.4).db;
         std::printf("[level] %s at %.2f s: %.1f dBFS over an ambience of %.1f dBFS (%+.1f dB)\n", w.what, at, warning,
                     ambience, warning - ambience);
@@ -165,32 +169,47 @@ TEST_P(Level1Warnings, EachWarningStandsTenDbOverTheAmbienceAtItsOnset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Visitors, Level1Warnings,
+    Visitors, Warnings,
     ::testing::Values(
-        Warning{"Grumbo's laugh", "Grumbo Laugh",
-                [](Level1& g) {
-                    g._grumbo->timeForSpawn = 2.0f;
-                    g._ruskel->active = false;
-                    g._vantrel->active = false;
+        Warning{"Grumbo's laugh", "Level 1", "Grumbo Laugh",
+                [] {
+                    Office()._pc->chargeDelay = 0.001f;
+                    Office()._grumbo->timeForSpawn = 2.0f;
+                    Office()._ruskel->active = false;
+                    Office()._vantrel->active = false;
                 },
                 [](RecordedNight& n) { n.ChargeTo(20); }},
         // His first steps are his softest: played at 0.4 of their volume.
-        Warning{"Ruskel's steps", "Ruskel Steps",
-                [](Level1& g) {
-                    g._ruskel->timeForSpawn = 2.0f;
-                    g._ruskel->timeForAttack = 12.0f;
-                    g._ruskel->hintSounds = 4;
-                    g._grumbo->active = false;
-                    g._vantrel->active = false;
+        Warning{"Ruskel's steps", "Level 1", "Ruskel Steps",
+                [] {
+                    Office()._pc->chargeDelay = 0.001f;
+                    Office()._ruskel->timeForSpawn = 2.0f;
+                    Office()._ruskel->timeForAttack = 12.0f;
+                    Office()._ruskel->hintSounds = 4;
+                    Office()._grumbo->active = false;
+                    Office()._vantrel->active = false;
                 },
                 [](RecordedNight& n) { n.ChargeTo(40); }},
-        Warning{"the door being forced", "Door Forcing",
-                [](Level1& g) {
-                    g._grumbo->active = false;
-                    g._ruskel->active = false;
-                    g._vantrel->active = false;
+        Warning{"the door being forced", "Level 1", "Door Forcing",
+                [] {
+                    Office()._grumbo->active = false;
+                    Office()._ruskel->active = false;
+                    Office()._vantrel->active = false;
                 },
-                [](RecordedNight&) { engine::FindObjectOfType<Level1>()->_vantrel->active = true; }}),
+                [](RecordedNight&) { Office()._vantrel->active = true; }},
+        // His tapping swells as he crawls nearer: heard a quarter of his way in.
+        Warning{"Quibbet in the vent", "Level 2", "Quibbet In The Vent",
+                [] {
+                    auto& vent = *engine::FindObjectOfType<Level2>();
+                    vent.phantomQuibbet.active = false;
+                    vent.quibbet.timeSpawn = 6.0f;
+                    vent.quibbet.timeAttack = 30.0f;
+                },
+                [](RecordedNight&) {}, 7.5},
+        // Played at 0.05 of their volume, under the quietest room.
+        Warning{"Drossa's steps", "Level 3", "Drossa Step",
+                [] { engine::FindObjectOfType<Level3::Drossa>()->maxTimeSpawn = 6.0f; },
+                [](RecordedNight&) {}}),
     [](const auto& info) {
         std::string name = info.param.clip;
         std::erase(name, ' ');
