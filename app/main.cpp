@@ -22,8 +22,10 @@
 
 #include "ScriptedInput.h"
 #include "frontend/Frontend.h"
+#include "frontend/Sound.h"
 #include "Scenes/Scenes.h"
 #include "engine/Application.h"
+#include "engine/Assets.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/FrameClock.h"
@@ -50,6 +52,7 @@ struct Options {
     bool verbose = false;
     frontend::Frontend::Options window;
     std::vector<std::pair<std::filesystem::path, double>> screenshots;
+    std::filesystem::path recordAudio;
 };
 
 std::string SceneList() {
@@ -75,6 +78,8 @@ void PrintHelp() {
                  "  --window WxH      the window's size (default 1280x720)\n"
                  "  --screenshot FILE AT\n"
                  "                    write the picture as PNG at game time AT (repeatable; headless too)\n"
+                 "  --record-audio FILE\n"
+                 "                    write the sound as a 16-bit WAV, on the game clock (headless too)\n"
                  "  -h, --help        this text\n"
                  "  --version         the game's version\n"
                  "Scenes:\n"
@@ -149,7 +154,7 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
             if (!seconds || *seconds < 0) return Refuse(a, at, "a finite number of seconds, 0 or more");
             o.screenshots.emplace_back(file, *seconds);
         } else if (a == "--seconds" || a == "--fps" || a == "--data-dir" || a == "--scene" || a == "--seed" ||
-                   a == "--input") {
+                   a == "--input" || a == "--record-audio") {
             if (i + 1 >= argc) {
                 std::cerr << "gloamwick: " << a << " needs a value (try --help)\n";
                 return 2;
@@ -179,6 +184,9 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
                     return 2;
                 }
                 o.scene = v;
+            } else if (a == "--record-audio") {
+                if (v.empty()) return Refuse(a, v, "a file");
+                o.recordAudio = v;
             } else {
                 if (v.empty()) return Refuse(a, v, "a file");
                 o.input = v;
@@ -240,7 +248,6 @@ int main(int argc, char** argv) {
     std::unique_ptr<frontend::Frontend> screen;
     if (!options.headless || !options.screenshots.empty()) {
         options.window.window = !options.headless;
-        options.window.sound = !options.headless;
         options.window.vsync = !options.fps;
         std::string error;
         screen = frontend::Frontend::Open(options.window, error);
@@ -249,10 +256,22 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const auto& [file, at] : options.screenshots) screen->AddScreenshot(file, at);
-        engine.draw = [&] {
-            if (!options.headless || screen->ScreenshotDue()) screen->Draw();
-        };
     }
+
+    // Heard in a window; recorded, window or not, when asked.
+    std::unique_ptr<frontend::SoundOutput> sound;
+    if (!options.headless || !options.recordAudio.empty())
+        sound = std::make_unique<frontend::SoundOutput>(frontend::SoundOutput::Options{
+            .device = !options.headless, .record = options.recordAudio, .assets = engine::AssetsDir()});
+    if (sound && !sound->recordingOk()) {
+        std::cerr << "gloamwick: --record-audio " << options.recordAudio << " cannot be written\n";
+        return 1;
+    }
+    if (screen || sound)
+        engine.draw = [&] {
+            if (screen && (!options.headless || screen->ScreenshotDue())) screen->Draw();
+            if (sound) sound->Frame();
+        };
 
     engine.LoadFirstScene("Pre Load");
     if (options.scene) {
@@ -302,6 +321,10 @@ int main(int argc, char** argv) {
         }
     }
     engine.Shutdown();
+    if (sound && !sound->Finish()) {
+        std::cerr << "gloamwick: the recording " << options.recordAudio << " could not be written\n";
+        return 1;
+    }
     if (screen && !screen->ScreenshotsOk()) return 1;
     // The code the game quit with is the process's, for whatever started it.
     return engine::Application::IsQuitRequested() ? engine::Application::QuitExitCode() : 0;

@@ -29,7 +29,6 @@ void DrawScene(benchmark::State& state, const std::string& scene) {
     std::string error;
     frontend::Frontend::Options options;
     options.window = false;
-    options.sound = false;
     auto screen = frontend::Frontend::Open(options, error);
     if (!screen) {
         state.SkipWithError(error.c_str());

@@ -15,7 +15,6 @@
 #include "engine/Time.h"
 #include "frontend/AssetIndex.h"
 #include "frontend/Painter.h"
-#include "frontend/Sound.h"
 #include "frontend/TextMeasure.h"
 
 namespace frontend {
@@ -45,7 +44,6 @@ struct Frontend::Impl {
     std::unique_ptr<AssetIndex> assets;
     std::unique_ptr<Painter> painter;
     std::unique_ptr<FontMetrics> metrics;
-    std::unique_ptr<SoundOutput> sound;
     bool held = false;
     glm::vec2 pointer{0.0f, 0.0f};  // where the finger was last fed
     bool minimised = false;
@@ -76,14 +74,14 @@ struct Frontend::Impl {
     void SetMinimised(bool now) {
         if (minimised == now) return;
         minimised = now;
-        if (sound) sound->SetPaused(now);
+        // The sound is mixed on the game clock: with no steps it falls silent
+        // where it was, and goes on from there.
         engine::Debug::Trace(now ? "window minimised: the game pauses" : "window shown: the game goes on");
     }
 
     ~Impl() {
         metrics.reset();
         painter.reset();
-        sound.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (surface) SDL_FreeSurface(surface);
@@ -154,7 +152,6 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
     impl->painter = std::make_unique<Painter>(impl->renderer, *impl->assets, font, bold);
     // Before any scene is built: lists that grow with their text read it.
     impl->metrics = FontMetrics::Register(font, bold);
-    if (options.sound) impl->sound = std::make_unique<SoundOutput>();
     return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
 }
 
@@ -199,7 +196,6 @@ void Frontend::Draw() {
     impl_->painter->Paint();
     WriteDueScreenshots();
     if (impl_->window) SDL_RenderPresent(impl_->renderer);
-    if (impl_->sound) impl_->sound->Update(*impl_->assets);
 }
 
 void Frontend::AddScreenshot(std::filesystem::path file, double at) { shots_.push_back({std::move(file), at}); }

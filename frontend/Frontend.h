@@ -1,7 +1,8 @@
 #pragma once
 // The desktop front end: a window (or an offscreen picture of one) showing
-// the engine's state, the mouse as the player's finger, and the sound. The
-// engine and the game never see SDL; this header does not either.
+// the engine's state and the mouse as the player's finger (the sound is
+// SoundOutput's). The engine and the game never see SDL; this header does
+// not either.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,7 +23,6 @@ public:
         bool fullscreen = false;
         int width = 1280;
         int height = 720;
-        bool sound = true;
         // Off for a virtual clock, which steps as fast as frames are drawn.
         bool vsync = true;
     };
@@ -46,7 +46,7 @@ public:
     void WaitForEvents(int milliseconds);
 
     // Draws the engine's state and shows it; writes the screenshots that
-    // are due by now; hands the frame's sounds to the sound card.
+    // are due by now.
     void Draw();
 
     // Writes the picture as PNG at the first drawn frame whose game time has

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
-#include <numbers>
 
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/GameObject.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/Timeline/PlayableDirector.h"
+#include "engine/Video/VideoPlayer.h"
+#include "frontend/AssetIndex.h"
+#include "frontend/ClipSynth.h"
 
 namespace frontend {
 namespace {
@@ -17,11 +21,20 @@ namespace {
 constexpr float kSilentDb = -80.0f;
 constexpr double kAttackSeconds = 0.005;
 constexpr double kReleaseSeconds = 0.02;
+// The limiter lets go over about this long once a loud moment has passed.
+constexpr double kLimiterRelease = 0.15;
 
 std::uint64_t Fnv(const void* data, std::size_t size, std::uint64_t h = 1469598103934665603ull) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
     return h;
+}
+
+template <class T>
+std::uint64_t IdOf(const T* who, const std::string& name, std::uint64_t salt = 0) {
+    const std::uintptr_t p = reinterpret_cast<std::uintptr_t>(who);
+    std::uint64_t id = Fnv(&p, sizeof p, salt ^ 1469598103934665603ull);
+    return Fnv(name.data(), name.size(), id);
 }
 
 }  // namespace
@@ -36,18 +49,16 @@ float MasterGain() {
     return gain;
 }
 
-std::vector<Voice> CollectVoices() {
+std::vector<Voice> CollectVoices(const AssetIndex* files) {
     std::vector<Voice> out;
     const float master = MasterGain();
     const double now = engine::Time::timeAsDouble();
     for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
         for (const auto& heard : source->HeardNow()) {
             Voice v;
-            const std::uintptr_t who = reinterpret_cast<std::uintptr_t>(source);
-            std::uint64_t id = Fnv(&who, sizeof who);
+            std::uint64_t id = IdOf(source, heard.clip->name());
             id = Fnv(&heard.startTime, sizeof heard.startTime, id);
             id = Fnv(&heard.oneShot, sizeof heard.oneShot, id);
-            id = Fnv(heard.clip->name().data(), heard.clip->name().size(), id);
             v.id = id;
             v.clip = heard.clip->name();
             v.length = heard.clip->length();
@@ -57,18 +68,58 @@ std::vector<Voice> CollectVoices() {
             out.push_back(std::move(v));
         }
     }
+    // An attack sequence carries its scream, as a timeline carries its
+    // sound track.
+    for (const engine::PlayableDirector* director : engine::FindObjectsOfType<engine::PlayableDirector>()) {
+        if (!director->isActiveAndEnabled() || director->state() != engine::PlayState::Playing) continue;
+        if (!director->playableAsset || !TimelineHasSound(director->playableAsset->name())) continue;
+        Voice v;
+        v.clip = director->playableAsset->name();
+        v.id = IdOf(director, v.clip, 1);
+        v.length = director->duration();
+        v.offset = director->time();
+        v.gain = master;
+        out.push_back(std::move(v));
+    }
+    for (const engine::VideoPlayer* video : engine::FindObjectsOfType<engine::VideoPlayer>()) {
+        if (!video->isActiveAndEnabled() || !video->isPlaying() || !video->clip) continue;
+        const std::string& name = video->clip->name();
+        if (!VideoHasSound(name) && !(files && files->Sound(name))) continue;
+        float gain = master;
+        if (video->audioOutputMode == engine::VideoAudioOutputMode::AudioSource) {
+            const auto target = video->GetTargetAudioSource(0);
+            if (!video->IsAudioTrackEnabled(0) || !target || !target->isActiveAndEnabled()) continue;
+            gain *= target->volume();
+        } else if (video->audioOutputMode != engine::VideoAudioOutputMode::Direct) {
+            continue;
+        }
+        Voice v;
+        v.clip = name;
+        v.id = IdOf(video, name, 2);
+        v.length = video->length();
+        v.loops = video->isLooping;
+        v.offset = video->time();
+        v.gain = gain;
+        out.push_back(std::move(v));
+    }
     return out;
 }
 
 SoundMixer::SoundMixer(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 48000) {}
 
 void SoundMixer::SetSamples(const std::string& clip, std::vector<float> stereo) {
-    std::lock_guard lock(mutex_);
-    samples_[clip] = std::move(stereo);
+    if (stereo.size() % 2) stereo.pop_back();
+    files_[clip] = std::move(stereo);
+}
+
+const std::vector<float>& SoundMixer::StandIn(const Voice& v) {
+    const std::string key = v.clip + '\n' + std::to_string(v.length) + (v.loops ? "\nloop" : "");
+    auto it = standIns_.find(key);
+    if (it == standIns_.end()) it = standIns_.emplace(key, RenderStandIn(v.clip, v.length, v.loops, rate_)).first;
+    return it->second;
 }
 
 void SoundMixer::Update(const std::vector<Voice>& voices) {
-    std::lock_guard lock(mutex_);
     for (auto& [id, p] : playing_) p.listed = false;
     for (const Voice& v : voices) {
         auto [it, fresh] = playing_.try_emplace(v.id);
@@ -81,76 +132,48 @@ void SoundMixer::Update(const std::vector<Voice>& voices) {
         // A sound that was already playing when first seen (a scene's music
         // as the window opens) starts at its volume; a new one from silence.
         p.gain = v.offset > 0.1 ? v.gain : 0.0f;
-        const std::uint64_t h = Fnv(v.clip.data(), v.clip.size());
-        p.kind = static_cast<Kind>(h % 3);
-        p.frequency = 160.0f + static_cast<float>((h >> 8) % 720);
-        p.pulseRate = 3.0f + static_cast<float>((h >> 20) % 9);
-        p.noise = static_cast<std::uint32_t>(h >> 32) | 1u;
-        if (const auto s = samples_.find(v.clip); s != samples_.end()) p.samples = &s->second;
-    }
-}
-
-float SoundMixer::Generated(Playing& p, double position) {
-    const double t = position / rate_;
-    const double twoPi = 2.0 * std::numbers::pi;
-    switch (p.kind) {
-        case Kind::Tone:
-            return static_cast<float>(0.7 * std::sin(twoPi * p.frequency * t) +
-                                      0.3 * std::sin(twoPi * 2.0 * p.frequency * t));
-        case Kind::Noise: {
-            p.noise = p.noise * 1664525u + 1013904223u;
-            const float white = static_cast<float>(p.noise >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
-            // Coloured by the clip's frequency, so two noises differ too.
-            const float k = std::clamp(p.frequency / 1000.0f, 0.1f, 0.9f);
-            p.low += k * (white - p.low);
-            return std::clamp(p.low * 2.5f, -1.0f, 1.0f);
-        }
-        case Kind::Pulse: {
-            const bool gateOn = std::fmod(t * p.pulseRate, 1.0) < 0.5;
-            if (!gateOn) return 0.0f;
-            return std::sin(twoPi * p.frequency * t) >= 0.0 ? 0.8f : -0.8f;
+        if (const auto f = files_.find(v.clip); f != files_.end()) {
+            p.samples = &f->second;
+        } else {
+            p.samples = &StandIn(v);
         }
     }
-    return 0.0f;
 }
 
 void SoundMixer::Render(float* stereo, int frames) {
     if (frames <= 0) return;
-    std::lock_guard lock(mutex_);
+    std::fill(stereo, stereo + 2 * static_cast<std::size_t>(frames), 0.0f);
     const double release = kReleaseSeconds * rate_;
     const double attack = kAttackSeconds * rate_;
     for (auto it = playing_.begin(); it != playing_.end();) {
         Playing& p = it->second;
         const float from = p.gain;
         const float to = p.listed ? p.target : 0.0f;
-        const double lengthSamples = p.voice.length * rate_;
-        bool ended = false;
-        for (int f = 0; f < frames; ++f) {
+        // The clip's length, as the game counts it, rules a sound that plays
+        // once: a shorter file is followed by silence, a longer one cut. A
+        // loop wraps where its samples do.
+        const std::size_t have = p.samples->size();
+        const double length = p.voice.loops && have >= 2 ? static_cast<double>(have / 2) : p.voice.length * rate_;
+        bool ended = length <= 0.0;
+        for (int f = 0; f < frames && !ended; ++f) {
             double pos = p.position;
-            if (p.voice.loops && lengthSamples > 0.0) pos = std::fmod(pos, lengthSamples);
-            else if (pos >= lengthSamples) {
+            if (p.voice.loops) {
+                pos = std::fmod(pos, length);
+            } else if (pos >= length) {
                 ended = true;
                 break;
             }
             float envelope = 1.0f;
             if (!p.voice.loops) {
                 if (pos < attack) envelope = static_cast<float>(pos / attack);
-                if (lengthSamples - pos < release) envelope = std::min(envelope, static_cast<float>((lengthSamples - pos) / release));
+                if (length - pos < release) envelope = std::min(envelope, static_cast<float>((length - pos) / release));
             }
             const float gain = from + (to - from) * static_cast<float>(f + 1) / static_cast<float>(frames);
-            float left = 0.0f;
-            float right = 0.0f;
-            if (p.samples && !p.samples->empty()) {
-                const auto i = static_cast<std::size_t>(pos) * 2;
-                if (i + 1 < p.samples->size()) {
-                    left = (*p.samples)[i];
-                    right = (*p.samples)[i + 1];
-                }
-            } else {
-                left = right = Generated(p, pos) * kLevel;
+            const auto i = static_cast<std::size_t>(pos) * 2;
+            if (i + 1 < have) {
+                stereo[2 * f] += (*p.samples)[i] * gain * envelope;
+                stereo[2 * f + 1] += (*p.samples)[i + 1] * gain * envelope;
             }
-            stereo[2 * f] += left * gain * envelope;
-            stereo[2 * f + 1] += right * gain * envelope;
             p.position += 1.0;
         }
         p.gain = to;
@@ -160,6 +183,79 @@ void SoundMixer::Render(float* stereo, int frames) {
             ++it;
         }
     }
+    // Several loud sounds at once are held under the ceiling: the gain drops
+    // at once to what the loudest sample needs and comes back slowly.
+    const auto recover = static_cast<float>(1.0 - std::exp(-1.0 / (kLimiterRelease * rate_)));
+    for (int f = 0; f < frames; ++f) {
+        limiter_ += (1.0f - limiter_) * recover;
+        const float peak = std::max(std::fabs(stereo[2 * f]), std::fabs(stereo[2 * f + 1]));
+        if (peak * limiter_ > kCeiling) limiter_ = kCeiling / peak;
+        // Clamped as well: the division can leave the product an ulp over.
+        stereo[2 * f] = std::clamp(stereo[2 * f] * limiter_, -kCeiling, kCeiling);
+        stereo[2 * f + 1] = std::clamp(stereo[2 * f + 1] * limiter_, -kCeiling, kCeiling);
+    }
+}
+
+namespace {
+
+void Put16(std::ofstream& out, std::uint16_t v) {
+    const unsigned char b[2] = {static_cast<unsigned char>(v & 0xff), static_cast<unsigned char>(v >> 8)};
+    out.write(reinterpret_cast<const char*>(b), 2);
+}
+
+void Put32(std::ofstream& out, std::uint32_t v) {
+    Put16(out, static_cast<std::uint16_t>(v & 0xffff));
+    Put16(out, static_cast<std::uint16_t>(v >> 16));
+}
+
+void Header(std::ofstream& out, int rate, std::uint32_t frames) {
+    const std::uint32_t data = frames * 4;
+    out.write("RIFF", 4);
+    Put32(out, 36 + data);
+    out.write("WAVEfmt ", 8);
+    Put32(out, 16);
+    Put16(out, 1);  // PCM
+    Put16(out, 2);
+    Put32(out, static_cast<std::uint32_t>(rate));
+    Put32(out, static_cast<std::uint32_t>(rate) * 4);
+    Put16(out, 4);
+    Put16(out, 16);
+    out.write("data", 4);
+    Put32(out, data);
+}
+
+}  // namespace
+
+WavWriter::WavWriter(const std::filesystem::path& file, int rate) : out_(file, std::ios::binary), rate_(rate) {
+    if (out_) Header(out_, rate_, 0);
+    ok_ = static_cast<bool>(out_);
+}
+
+WavWriter::~WavWriter() { Close(); }
+
+void WavWriter::Write(const float* stereo, int frames) {
+    if (!ok_ || closed_ || frames <= 0) return;
+    std::vector<char> bytes(static_cast<std::size_t>(frames) * 4);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * 2; ++i) {
+        const auto s = static_cast<std::int16_t>(std::lround(std::clamp(stereo[i], -1.0f, 1.0f) * 32767.0f));
+        const auto u = static_cast<std::uint16_t>(s);
+        bytes[2 * i] = static_cast<char>(u & 0xff);
+        bytes[2 * i + 1] = static_cast<char>(u >> 8);
+    }
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    frames_ += static_cast<std::uint32_t>(frames);
+    ok_ = static_cast<bool>(out_);
+}
+
+bool WavWriter::Close() {
+    if (closed_) return ok_;
+    closed_ = true;
+    if (!out_.is_open()) return ok_ = false;
+    out_.seekp(0);
+    Header(out_, rate_, frames_);
+    out_.close();
+    ok_ = ok_ && !out_.fail();
+    return ok_;
 }
 
 }  // namespace frontend

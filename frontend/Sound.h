@@ -1,16 +1,22 @@
 #pragma once
-// The window's sound: every audio source that plays is heard at its volume
-// through the master mixer. The mixing itself knows nothing of SDL, so it can
-// be rendered into a buffer as well as into the sound card.
+// The game's sound: every audio source that plays, every attack sequence and
+// every video with a sound track, heard at its volume through the master
+// mixer. The mix is made on the game clock, a frame's worth of samples for
+// each frame, so a recording of a headless run holds what a window plays.
+// The mixing itself knows nothing of SDL.
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace frontend {
+
+class AssetIndex;
 
 // One sound heard now.
 struct Voice {
@@ -24,19 +30,21 @@ struct Voice {
 
 // The mixers' "Master" attenuations as one linear gain (-80 dB and below is silence).
 float MasterGain();
-// What the engine's audio sources play now, at their gains.
-std::vector<Voice> CollectVoices();
+// What sounds now: the engine's audio sources, the timelines and videos that
+// carry a sound (those with a stand-in, or a file in `files`), at their gains.
+std::vector<Voice> CollectVoices(const AssetIndex* files = nullptr);
 
 class SoundMixer {
 public:
-    static constexpr float kLevel = 0.3f;  // a generated sound's peak at gain 1
+    // The mix never goes above this (-1 dBFS): louder moments are held down.
+    static constexpr float kCeiling = 0.891f;
 
     explicit SoundMixer(int sampleRate);
 
     int sampleRate() const { return rate_; }
 
     // A clip's own samples (interleaved stereo at the mixer's rate), played
-    // instead of its generated sound.
+    // instead of its stand-in.
     void SetSamples(const std::string& clip, std::vector<float> stereo);
 
     // Called once a frame with what sounds now. New sounds start where they
@@ -45,54 +53,86 @@ public:
     // within a few milliseconds.
     void Update(const std::vector<Voice>& voices);
 
-    // Adds `frames` stereo frames of mixed output to `stereo` (which the
-    // caller clears). Safe to call from the sound card's thread.
+    // Writes `frames` stereo frames of mixed output to `stereo`.
     void Render(float* stereo, int frames);
 
 private:
-    enum class Kind { Tone, Noise, Pulse };
     struct Playing {
         Voice voice;
         double position = 0.0;  // in samples
-        float gain = 0.0f;     // where the last render ended
+        float gain = 0.0f;      // where the last render ended
         float target = 0.0f;
         bool listed = true;
-        Kind kind = Kind::Tone;
-        float frequency = 0.0f;
-        float pulseRate = 0.0f;
-        float low = 0.0f;  // the noise's filter state
-        std::uint32_t noise = 1;
         const std::vector<float>* samples = nullptr;
     };
-    float Generated(Playing& p, double position);
+    const std::vector<float>& StandIn(const Voice& v);
 
     int rate_;
-    std::mutex mutex_;
     std::map<std::uint64_t, Playing> playing_;
-    std::map<std::string, std::vector<float>> samples_;
+    std::map<std::string, std::vector<float>> files_;
+    std::map<std::string, std::vector<float>> standIns_;  // rendered once
+    float limiter_ = 1.0f;
 };
 
-// The sound card, through SDL_mixer. Opens nothing when there is no sound
-// device; the game then runs silent with a warning.
+// A 16-bit stereo WAV written as it goes; the header's sizes are set when
+// it is closed.
+class WavWriter {
+public:
+    WavWriter(const std::filesystem::path& file, int rate);
+    ~WavWriter();
+    WavWriter(const WavWriter&) = delete;
+    WavWriter& operator=(const WavWriter&) = delete;
+    bool ok() const { return ok_; }
+    void Write(const float* stereo, int frames);
+    // Writes the header's sizes; false when anything could not be written.
+    bool Close();
+
+private:
+    std::ofstream out_;
+    std::uint32_t frames_ = 0;
+    int rate_;
+    bool ok_ = false;
+    bool closed_ = false;
+};
+
+// The sound of a run: the frame's mix to the sound card (through SDL_mixer)
+// and, when asked, to a WAV file. Without a sound device the game runs
+// silent with a warning, and still records.
 class SoundOutput {
 public:
-    SoundOutput();
+    static constexpr int kRate = 48000;
+    struct Options {
+        bool device = true;
+        std::filesystem::path record;  // empty: no recording
+        std::filesystem::path assets;  // WAV and OGG files named after clips
+    };
+    explicit SoundOutput(const Options& options);
     ~SoundOutput();
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
-    bool open() const { return mixer_ != nullptr; }
-    // Hands this frame's sounds to the mixer; clips with a WAV or OGG file
-    // under `assets` are read the first time they play.
-    void Update(const class AssetIndex& assets);
-    // Paused, the card plays silence and no sound moves on: a minimised
-    // game is not heard going on without its player.
-    void SetPaused(bool paused);
+    bool deviceOpen() const;
+    // False once the recording could not be written.
+    bool recordingOk() const { return !recorder_ || recorder_->ok(); }
+
+    // Called after each step of the engine: the frame's sounds, mixed for
+    // the game time since the last call (from the start for the first).
+    void Frame();
+    // Ends the recording; false when it could not be written.
+    bool Finish();
 
 private:
+    struct Device;
+    void LoadFiles(const std::vector<Voice>& voices);
+
+    std::unique_ptr<AssetIndex> assets_;
     std::unique_ptr<SoundMixer> mixer_;
-    std::map<std::string, bool> loaded_;
-    bool paused_ = false;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<WavWriter> recorder_;
+    std::map<std::string, bool> looked_;
+    bool triedSilent_ = false;
+    std::int64_t rendered_ = 0;  // frames mixed so far
+    std::vector<float> mix_;
 };
 
 }  // namespace frontend

@@ -195,6 +195,9 @@ void BuildLevel1() {
     fan->clickSound = Clip("Fan Click", 0.2f);
     fan->anim = fanAnim;
 
+    // ---- The office's own air, under every sound that tells of a visitor.
+    BuildLoop("Office Ambience", 12.0f);
+
     // ---- The halls, where Grumbo and Ruskel are heard with 3D sound on.
     auto* leftHall = engine::GameObject::Create("Left Hall")->AddComponent<engine::AudioSource>();
     auto* rightHall = engine::GameObject::Create("Right Hall")->AddComponent<engine::AudioSource>();

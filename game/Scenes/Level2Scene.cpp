@@ -217,6 +217,8 @@ void BuildLevel2() {
     auto* tipVent = engine::GameObject::Create("Quibbet Vent")->AddComponent<engine::AudioSource>();
     tipVent->clip = Clip("Quibbet In The Vent", 3.0f);
     tipVent->loop = true;
+    // The vent's own hollow air, under Quibbet's tapping.
+    BuildLoop("Vent Ambience", 10.0f);
     quibbet.quibbetTipVent = tipVent;
     quibbet.quibbetScaredClip = Clip("Quibbet Scared", 1.5f);
     quibbet.skinChanger.lods = {quibbetModel};

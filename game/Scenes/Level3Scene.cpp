@@ -247,6 +247,8 @@ void BuildLevel3(const Level3Tuning& tuning) {
     auto* distortion = engine::GameObject::Create("Drossa Distortion")->AddComponent<engine::AudioSource>();
     distortion->clip = Clip("Distortion", 4.0f);
     distortion->loop = true;
+    // The house's own air, under Drossa's steps.
+    BuildLoop("House Ambience", 12.0f);
 
     const glm::vec3 eye{0.0f, 0.0f, 0.0f};
     auto* spNone = Marker("SP_None", {0.0f, 0.0f, -40.0f});

@@ -27,6 +27,7 @@ void BuildLoadingScreenScene() {
 
     // Black from the first frame; the loading screen fades in from it.
     FadeSystem* fade = BuildFadeSystem(canvas, FadeSystem::PlayOnStart::FadeOut);
+    BuildLoop("Loading Music", 14.4f);
 
     auto* loading = engine::GameObject::Create("LoadingScreenInstance")->AddComponent<LoadingScreenInstance>();
     loading->background = background;

@@ -56,6 +56,9 @@ void BuildMainMenu() {
     BuildAchievementsScreen(canvas, menu);
     BuildTutorialScreen(canvas, menu);
     BuildDeveloperTools(canvas, menu);
+    // Every button of the menu clicks; the developer panel's play their own.
+    ClickOnPress(canvas, {canvas->FindChild("Developer Panel")});
+    BuildLoop("Menu Music", 25.6f);
 
     auto* logic = engine::GameObject::Create("Main Menu Logic");
     auto* start = logic->AddComponent<StartGame>();

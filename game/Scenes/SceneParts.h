@@ -124,3 +124,19 @@ engine::Image* MakeBar(engine::GameObject* parent, const std::string& name, glm:
                        const std::string& labelKey, LabelSide side = LabelSide::Left);
 
 }  // namespace Gloamwick::Scenes
+
+// ---- Sound that belongs to a scene rather than to a character.
+namespace engine {
+class AudioSource;
+}
+
+namespace Gloamwick::Scenes {
+
+// A loop (music, or a room's air) that plays from the scene's first frame to
+// its last, through the master mixer like every other sound.
+engine::AudioSource* BuildLoop(const std::string& clip, float seconds, float volume = 1.0f);
+// Every button under `root`, shown or hidden, clicks through the 2D sound
+// player when pressed; the branches in `except` keep their own sounds.
+void ClickOnPress(engine::GameObject* root, const std::vector<engine::GameObject*>& except = {});
+
+}  // namespace Gloamwick::Scenes

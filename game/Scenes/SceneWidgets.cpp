@@ -1,6 +1,12 @@
+#include <algorithm>
+#include <memory>
+
 #include "Core/Others/LocalizationPCMobile.h"
+#include "Core/Singeltons/SingleSound2D.h"
 #include "Scenes/SceneParts.h"
 #include "Scenes/SceneStyle.h"
+#include "engine/Audio/AudioClip.h"
+#include "engine/Audio/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
@@ -40,6 +46,26 @@ engine::Text* Localize(engine::Text* label, const std::string& key) {
     localized->textIdPC = key;
     localized->textIdMobile = key;
     return label;
+}
+
+engine::AudioSource* BuildLoop(const std::string& clip, float seconds, float volume) {
+    auto* source = engine::GameObject::Create(clip)->AddComponent<engine::AudioSource>();
+    source->clip = std::make_shared<const engine::AudioClip>(clip, seconds);
+    source->loop = true;
+    source->SetVolume(volume);
+    source->playOnAwake = true;
+    return source;
+}
+
+void ClickOnPress(engine::GameObject* root, const std::vector<engine::GameObject*>& except) {
+    static const auto click = std::make_shared<const engine::AudioClip>("Menu Click", 0.12f);
+    if (!root || std::find(except.begin(), except.end(), root) != except.end()) return;
+    if (auto* button = root->GetComponent<engine::Button>()) {
+        button->onClick.AddListener([] {
+            if (auto sound = SingleSound2D::Instance()) sound->Play(click);
+        });
+    }
+    for (engine::GameObject* child : root->children()) ClickOnPress(child, except);
 }
 
 engine::Text* CaptionOf(engine::Button* button) {

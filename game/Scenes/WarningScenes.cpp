@@ -50,6 +50,7 @@ void BuildWarningMessage() {
     logic->AddComponent<SimpleChangeScene>()->BindChangeScene(tap->onClick, "Pre Main Menu");
 
     BuildFadeSystem(canvas, FadeSystem::PlayOnStart::FadeOut);
+    BuildLoop("Warning Drone", 9.6f);
 }
 
 // "Pre Main Menu": a black moment between the warning and the menu.

@@ -14,7 +14,6 @@ namespace frontendtest {
 inline frontend::Picture OffscreenShot(const std::filesystem::path& file, int width, int height) {
     frontend::Frontend::Options options;
     options.window = false;
-    options.sound = false;
     options.width = width;
     options.height = height;
     std::string error;

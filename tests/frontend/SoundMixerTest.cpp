@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Core/Others/FadeSystem.h"
@@ -14,6 +15,7 @@
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/GameObject.h"
+#include "frontend/ClipSynth.h"
 #include "frontend/Sound.h"
 #include "support/TestEngine.h"
 
@@ -67,7 +69,7 @@ TEST_F(SoundMixerTest, TheFadeRampsTheMasterVolumeUpFromSilenceStepByStep) {
     auto* canvas = engine::GameObject::Create("Canvas");
     Gloamwick::Scenes::BuildFadeSystem(canvas, FadeSystem::PlayOnStart::FadeOut);
     auto* music = engine::GameObject::Create("Music")->AddComponent<engine::AudioSource>();
-    music->clip = std::make_shared<const engine::AudioClip>("Ambience", 2.0f);
+    music->clip = std::make_shared<const engine::AudioClip>("Office Ambience", 2.0f);
     music->loop = true;
     music->Play();
 
@@ -180,5 +182,101 @@ TEST(SoundMixerVoices, AClipWithItsOwnSamplesPlaysThemAtItsGain) {
     EXPECT_NEAR(heard[2 * 500], 0.125f, 1e-4f);
     EXPECT_NEAR(heard[2 * 500 + 1], -0.25f, 1e-4f);
 }
+
+}  // namespace
+
+namespace {
+
+// Several loud sounds at once, as an attack over a slam over a laugh: the
+// mix is held under its ceiling and not crushed far below it.
+struct LoudMix {
+    const char* what;
+    std::vector<const char*> clips;
+    float gain;
+};
+
+class SoundMixerCeiling : public ::testing::TestWithParam<LoudMix> {};
+
+TEST_P(SoundMixerCeiling, NoSampleOfTheMixReachesFullScale) {
+    const LoudMix& mix = GetParam();
+    frontend::SoundMixer mixer{kRate};
+    std::vector<frontend::Voice> voices;
+    for (const char* clip : mix.clips) {
+        frontend::Voice v;
+        v.id = voices.size() + 1;
+        v.clip = clip;
+        v.length = 2.0;
+        v.gain = mix.gain;
+        voices.push_back(v);
+    }
+    std::vector<float> out(2 * kRate);
+    float peak = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        mixer.Update(voices);
+        mixer.Render(out.data(), kRate / 30);
+        for (std::size_t i = 0; i < 2u * kRate / 30; ++i) peak = std::max(peak, std::fabs(out[i]));
+    }
+    EXPECT_LE(peak, frontend::SoundMixer::kCeiling) << mix.what;
+    EXPECT_GT(peak, 0.7f) << mix.what << ": held, not crushed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mixes, SoundMixerCeiling,
+    ::testing::Values(LoudMix{"every attack at once",
+                              {"Grumbo Jumpscare", "Ruskel Jumpscare Left", "Vantrel Jumpscare", "Quibbet Jumpscare",
+                               "Phantom Quibbet Jumpscare", "Drossa Jumpscare Front"},
+                              1.0f},
+                      LoudMix{"an attack over the slam and the laugh",
+                              {"Vantrel Jumpscare", "Door Open", "Grumbo Laugh 1", "Door Forcing", "Office Ambience"},
+                              1.0f}),
+    [](const auto& info) { return info.index == 0 ? std::string("EveryAttack") : std::string("AttackOverSlamAndLaugh"); });
+
+// Each stand-in as the game plays it, at the volume the game gives it: never
+// at full scale, a loop that wraps without a step, and the player's own
+// cues heard over the room they play in.
+struct Heard {
+    const char* clip;
+    double length;
+    bool loops;
+    float volume;  // as the game plays it
+};
+
+class StandIns : public ::testing::TestWithParam<Heard> {};
+
+TEST_P(StandIns, HeardOverTheRoomNeverAtFullScale) {
+    const Heard& h = GetParam();
+    const std::vector<float> s = frontend::RenderStandIn(h.clip, h.length, h.loops, kRate);
+    ASSERT_EQ(s.size(), 2u * static_cast<std::size_t>(h.length * kRate));
+    EXPECT_EQ(s, frontend::RenderStandIn(h.clip, h.length, h.loops, kRate)) << "the same every time";
+    float peak = 0.0f;
+    for (float x : s) peak = std::max(peak, std::fabs(x));
+    EXPECT_LT(peak, frontend::SoundMixer::kCeiling);
+
+    const double room = frontend::LevelDb(frontend::RenderStandIn("Office Ambience", 12.0, true, kRate), kRate);
+    const double heard = frontend::LevelDb(s, kRate, 0.05) + 20.0 * std::log10(h.volume);
+    EXPECT_GE(heard - room, 6.0) << h.clip << " at volume " << h.volume;
+    if (h.loops) {
+        // The last sample leads into the first as any two neighbours do.
+        double step = 0.0;
+        for (std::size_t i = 2; i < s.size(); i += 2) step = std::max(step, static_cast<double>(std::fabs(s[i] - s[i - 2])));
+        EXPECT_LE(std::fabs(s.front() - s[s.size() - 2]), step + 1e-6) << h.clip;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, StandIns,
+    ::testing::Values(Heard{"Turn", 0.4, false, 1.0f}, Heard{"Turn Back", 0.4, false, 1.0f},
+                      Heard{"Chair", 0.6, false, 1.0f}, Heard{"Flashlight", 0.3, false, 0.7f},
+                      Heard{"Charge", 0.1, false, 0.05f}, Heard{"Cell Complete", 0.6, false, 0.05f},
+                      Heard{"Shock", 1.0, false, 0.2f}, Heard{"Fan Click", 0.2, false, 0.5f},
+                      Heard{"Menu Click", 0.12, false, 1.0f}, Heard{"Door Forcing", 3.0, true, 1.0f},
+                      Heard{"Quibbet In The Vent", 3.0, true, 1.0f}, Heard{"Menu Music", 25.6, true, 1.0f},
+                      Heard{"Wish", 0.4, false, 0.1f}, Heard{"Light On", 0.2, false, 0.2f},
+                      Heard{"Drossa Step 1", 0.4, false, 0.05f}),
+    [](const auto& info) {
+        std::string name = info.param.clip;
+        std::erase(name, ' ');
+        return name;
+    });
 
 }  // namespace
