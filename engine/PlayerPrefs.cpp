@@ -191,6 +191,9 @@ void PreferenceStore::Load() {
     dirty_ = false;
     saveBlocked_ = false;
     loaded_ = true;
+    report_ = {};
+    readText_.clear();
+    damagedCopy_.clear();
     RemoveStaleTemporaryFiles();
 
     std::string text;
@@ -201,6 +204,7 @@ void PreferenceStore::Load() {
             // Nothing is wrong with the file as far as we know: moving it
             // aside would start the player afresh over a passing fault.
             saveBlocked_ = true;
+            report_.savesBlocked = true;
             Debug::LogError("PlayerPrefs: " + file_.string() + " " + read.why +
                             "; left it as it is, and preferences will not be saved until the game starts again");
             return;
@@ -208,6 +212,7 @@ void PreferenceStore::Load() {
         case FileRead::Status::TooLarge: MoveAside(read.why); return;
         case FileRead::Status::Ok: break;
     }
+    readText_ = text;
     ParsedStore parsed = Parse(text);
     if (!parsed.unreadable.empty()) {
         MoveAside("is damaged (" + parsed.unreadable + ")");
@@ -220,20 +225,18 @@ void PreferenceStore::Load() {
     KeepGoodEntries(text, std::move(parsed.good), parsed.dropped);
 }
 
-void PreferenceStore::KeepGoodEntries(const std::string& text, json good,
-                                      const std::vector<std::pair<std::string, std::string>>& dropped) {
-    values_ = std::move(good);
-    // The copy is written from the bytes just parsed, so it is the file
-    // exactly as it was; O_EXCL never replaces an earlier copy.
-    std::string failure;
-    fs::path copy;
+fs::path PreferenceStore::WriteDamagedCopy(const std::string& text, std::string& failure) const {
+    // Written from the bytes that were parsed, so it is the file exactly as
+    // it was; O_EXCL never replaces an earlier copy.
+    failure.clear();
     const std::string stamp = UtcStamp();
-    for (int n = 0; n < 1000 && copy.empty() && failure.empty(); ++n) {
+    for (int n = 0; n < 1000; ++n) {
         const fs::path candidate = DamagedName(stamp, n);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
-            if (errno != EEXIST) failure = ErrnoText(errno);
-            continue;
+            if (errno == EEXIST) continue;
+            failure = ErrnoText(errno);
+            return {};
         }
         bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
         int err = errno;
@@ -241,14 +244,21 @@ void PreferenceStore::KeepGoodEntries(const std::string& text, json good,
             written = false;
             err = errno;
         }
-        if (!written) {
-            failure = ErrnoText(err);
-            ::unlink(candidate.c_str());
-            continue;
-        }
-        copy = candidate;
+        if (written) return candidate;
+        failure = ErrnoText(err);
+        ::unlink(candidate.c_str());
+        return {};
     }
-    if (copy.empty() && failure.empty()) failure = "every name for the copy is taken";
+    failure = "every name for the copy is taken";
+    return {};
+}
+
+void PreferenceStore::KeepGoodEntries(const std::string& text, json good,
+                                      const std::vector<std::pair<std::string, std::string>>& dropped) {
+    values_ = std::move(good);
+    std::string failure;
+    const fs::path copy = WriteDamagedCopy(text, failure);
+    damagedCopy_ = copy;
 
     const std::string where = file_.string();
     for (const auto& [key, why] : dropped) {
@@ -257,10 +267,12 @@ void PreferenceStore::KeepGoodEntries(const std::string& text, json good,
     }
     if (!failure.empty()) {
         saveBlocked_ = true;
+        report_.savesBlocked = true;
         Debug::LogError("PlayerPrefs: could not keep a copy of " + where + " (" + failure +
                         "), so preferences will not be saved over it");
         return;
     }
+    report_.recovered = true;
     // Written back at once, so the next start neither warns nor copies again.
     dirty_ = true;
     (void)Save();
@@ -311,12 +323,32 @@ void PreferenceStore::MoveAside(const std::string& why) {
     }
     if (!failure.empty()) {
         saveBlocked_ = true;
+        report_.savesBlocked = true;
         Debug::LogError("PlayerPrefs: " + file_.string() + " " + why + "; could not move it aside (" + failure +
                         "), so preferences will not be saved over it");
         return;
     }
     Debug::LogError("PlayerPrefs: " + file_.string() + " " + why + "; moved it to " + target.string() +
                     " and started with empty preferences");
+}
+
+bool PreferenceStore::KeepDamagedCopy(std::string_view why) {
+    const std::string where = file_.string();
+    if (!damagedCopy_.empty()) return true;
+    if (!loaded_ || readText_.empty()) {
+        Debug::LogError("PlayerPrefs: no copy of " + where + " kept (" + std::string(why) +
+                        "): nothing was read from it");
+        return false;
+    }
+    std::string failure;
+    damagedCopy_ = WriteDamagedCopy(readText_, failure);
+    if (damagedCopy_.empty()) {
+        Debug::LogError("PlayerPrefs: could not keep a copy of " + where + " (" + std::string(why) + "): " + failure);
+        return false;
+    }
+    Debug::LogWarning("PlayerPrefs: " + std::string(why) + "; " + where + " as it was read is kept in " +
+                      damagedCopy_.string());
+    return true;
 }
 
 const json* PreferenceStore::Find(std::string_view key) const {
@@ -522,6 +554,16 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     PreferenceStore* store = BoundStore();
     return store && store->Save();
+}
+
+PreferenceStore::LoadReport PlayerPrefs::LoadReport() {
+    PreferenceStore* store = BoundStore();
+    return store ? store->loadReport() : PreferenceStore::LoadReport{};
+}
+
+bool PlayerPrefs::KeepDamagedCopy(std::string_view why) {
+    PreferenceStore* store = BoundStore();
+    return store && store->KeepDamagedCopy(why);
 }
 
 }  // namespace engine

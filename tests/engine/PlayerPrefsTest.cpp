@@ -510,10 +510,15 @@ TEST_P(PreferenceStoreMixedFile, KeepsTheGoodEntriesAndACopyOfTheFileAsItWas) {
     store.Load();
     EXPECT_EQ(store.Raw(), c.kept);
     EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_TRUE(store.loadReport().recovered);
+    EXPECT_FALSE(store.loadReport().savesBlocked);
 
     const std::vector<std::string> copies = DamagedCopies(dir_);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(ReadBytes(dir_ / copies[0]), c.bytes);
+    // The copy this load kept already holds what was read.
+    EXPECT_TRUE(store.KeepDamagedCopy("a record is damaged"));
+    EXPECT_EQ(DamagedCopies(dir_), copies);
     ASSERT_EQ(warnings_.size(), c.dropped.size());
     for (std::size_t i = 0; i < c.dropped.size(); ++i) {
         EXPECT_NE(warnings_[i].find("\"" + c.dropped[i] + "\""), std::string::npos) << warnings_[i];
@@ -650,6 +655,8 @@ TEST_P(PreferenceStoreReadFailure, LeavesTheFileInPlaceAndRefusesToSaveOverIt) {
         store.Load();
         EXPECT_GT(access.calls, 0);
         EXPECT_EQ(store.Raw(), json::object());
+        EXPECT_TRUE(store.loadReport().savesBlocked);
+        EXPECT_FALSE(store.loadReport().recovered);
         ASSERT_EQ(errors_.size(), 1u);
         EXPECT_NE(errors_[0].find(std::error_code(GetParam().error, std::system_category()).message()),
                   std::string::npos)
@@ -744,6 +751,32 @@ TEST_F(PreferenceStoreTest, SaveRefusesWhileAnUnmovableDamagedFileIsInPlace) {
     EXPECT_EQ(Listing(folder), std::vector<std::string>{"prefs.json"});
 }
 
+// A caller that found a stored value damaged keeps the file as it was read
+// before overwriting the value; once per load, however often it asks.
+TEST_F(PreferenceStoreTest, KeepDamagedCopyKeepsTheFileAsReadOncePerLoad) {
+    const std::string cut = "{\"Achievements\": {\"string\": \"[{\\\"id\\\":\\\"AUCH!\\\",\\\"sta\"}}";
+    WriteBytes(PrefsFile(), cut);
+    PreferenceStore store(dir_);
+    store.Load();
+    EXPECT_EQ(store.loadReport().recovered, false);
+    EXPECT_TRUE(DamagedCopies(dir_).empty());
+
+    store.SetString("Achievements", "[]");
+    ASSERT_TRUE(store.KeepDamagedCopy("the record \"Achievements\" is damaged"));
+    ASSERT_TRUE(store.KeepDamagedCopy("the record \"SaveData\" is damaged"));
+    ASSERT_TRUE(store.Save());
+    const std::vector<std::string> copies = DamagedCopies(dir_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(dir_ / copies[0]), cut);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+
+    // Nothing was read from a missing file: there is nothing to keep.
+    PreferenceStore fresh(dir_ / "empty");
+    fresh.Load();
+    EXPECT_FALSE(fresh.KeepDamagedCopy("a record is damaged"));
+    EXPECT_EQ(errors_.size(), 1u);
+}
+
 class PlayerPrefsTest : public PreferenceStoreTest {};
 
 TEST_F(PlayerPrefsTest, UnboundFacadeAnswersDefaultsAndLogsOncePerCall) {
@@ -759,6 +792,11 @@ TEST_F(PlayerPrefsTest, UnboundFacadeAnswersDefaultsAndLogsOncePerCall) {
         [] { PlayerPrefs::DeleteKey("k"); },
         [] { PlayerPrefs::DeleteAll(); },
         [] { EXPECT_FALSE(PlayerPrefs::Save()); },
+        [] {
+            const PreferenceStore::LoadReport report = PlayerPrefs::LoadReport();
+            EXPECT_FALSE(report.recovered || report.fromLastGoodCopy || report.savesBlocked);
+        },
+        [] { EXPECT_FALSE(PlayerPrefs::KeepDamagedCopy("why")); },
     };
     for (std::size_t i = 0; i < calls.size(); ++i) {
         SCOPED_TRACE("call " + std::to_string(i));
@@ -770,6 +808,7 @@ TEST_F(PlayerPrefsTest, UnboundFacadeAnswersDefaultsAndLogsOncePerCall) {
 }
 
 TEST_F(PlayerPrefsTest, FacadeForwardsToTheBoundStore) {
+    WriteBytes(PrefsFile(), "{}");
     PreferenceStore store(dir_);
     store.Load();
     PlayerPrefs::Bind(&store);
@@ -789,6 +828,10 @@ TEST_F(PlayerPrefsTest, FacadeForwardsToTheBoundStore) {
     EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
     ASSERT_TRUE(PlayerPrefs::Save());
     EXPECT_EQ(ReadFileJson()["runs"], (json{{"int", 4}}));
+
+    EXPECT_FALSE(PlayerPrefs::LoadReport().recovered);
+    EXPECT_TRUE(PlayerPrefs::KeepDamagedCopy("why"));
+    EXPECT_EQ(DamagedCopies(dir_).size(), 1u);
 
     PlayerPrefs::DeleteAll();
     EXPECT_EQ(store.Raw(), json::object());
