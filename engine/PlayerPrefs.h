@@ -96,8 +96,13 @@ private:
     // with `failure` set.
     std::filesystem::path WriteDamagedCopy(const std::string& text, std::string& failure) const;
     void KeepGoodEntries(const std::string& text, nlohmann::json good,
-                         const std::vector<std::pair<std::string, std::string>>& dropped);
+                         const std::vector<std::pair<std::string, std::string>>& dropped,
+                         const std::vector<std::string>& skipped);
+    bool LoadLastGoodCopy();
+    std::filesystem::path LastGoodPath() const;
+    void KeepLastGood(const std::filesystem::path& target);
     void RemoveStaleTemporaryFiles() const;
+    static void RemoveStaleTemporaryFiles(const std::filesystem::path& folder, const std::string& name);
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
@@ -107,6 +112,12 @@ private:
     // Set when a file we could not read is still in place: writing would
     // destroy it.
     bool saveBlocked_ = false;
+    // The file on disk is one this store read whole or wrote: the one a
+    // save may keep as the last good copy.
+    bool diskGood_ = false;
+    bool lastGoodWarned_ = false;
+    // Where saves land: prefs.json, or the end of its chain of links.
+    std::filesystem::path target_;
     LoadReport report_;
     // The bytes the values were read from, for KeepDamagedCopy.
     std::string readText_;
