@@ -136,7 +136,7 @@ TEST(ErrorHandlePopUpOverTest, ItLiesOverAWindowThatCoversTheWholeScene) {
 }
 
 // What the start found in the store, told once in the player's language.
-enum class StoreState { Healthy, EntryDropped, RecordDamaged, ReadFails };
+enum class StoreState { Healthy, EntryDropped, RecordDamaged, NothingReadable, ReadFails };
 
 struct StoreNoticeCase {
     const char* name;
@@ -165,6 +165,10 @@ TEST_P(StoreNoticeTest, ARealStartTellsWhatTheStoreMetOnceInThePlayersLanguage) 
         records["Achievements"] = stored_files::kUnlocks.substr(0, stored_files::kUnlocks.size() - 10);
     std::string file = stored_files::PreferenceFile(records);
     if (c.state == StoreState::EntryDropped) file.insert(1, R"("Broken":5,)");
+    if (c.state == StoreState::NothingReadable) {
+        stored_files::WriteFile(t.dataDir() / "prefs.json.last-good", file);
+        file = "\x01\x02 not a store";
+    }
     stored_files::WriteFile(t.dataDir() / "prefs.json", file);
     if (c.state == StoreState::ReadFails) t.engine().Prefs().SetFileAccess(&readFails);
     t.engine().Prefs().Load();
@@ -198,6 +202,12 @@ const std::string kRecoveredEn =
 const std::string kRecoveredEs =
     "Tu progreso guardado estaba da\u00f1ado. Se ha recuperado todo lo que a\u00fan se pod\u00eda leer, y el archivo "
     "da\u00f1ado se conserva como copia.";
+const std::string kLastGoodEn =
+    "Your saved progress could not be read, so its last good copy was loaded. Anything saved after that copy may be "
+    "missing.";
+const std::string kLastGoodEs =
+    "No se pudo leer tu progreso guardado, as\u00ed que se ha cargado su \u00faltima copia buena. Puede faltar lo que "
+    "se guard\u00f3 despu\u00e9s de esa copia.";
 const std::string kBlockedEn =
     "Your saved progress could not be read. It has been left as it is, and nothing will be saved until you restart "
     "the game.";
@@ -213,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreNoticeCase{"EntryDroppedSpanish", StoreState::EntryDropped, "es", kRecoveredEs},
                       StoreNoticeCase{"RecordDamagedEnglish", StoreState::RecordDamaged, "en", kRecoveredEn},
                       StoreNoticeCase{"RecordDamagedSpanish", StoreState::RecordDamaged, "es", kRecoveredEs},
+                      StoreNoticeCase{"NothingReadableEnglish", StoreState::NothingReadable, "en", kLastGoodEn},
+                      StoreNoticeCase{"NothingReadableSpanish", StoreState::NothingReadable, "es", kLastGoodEs},
                       StoreNoticeCase{"ReadFailsEnglish", StoreState::ReadFails, "en", kBlockedEn},
                       StoreNoticeCase{"ReadFailsSpanish", StoreState::ReadFails, "es", kBlockedEs}),
     [](const auto& info) { return std::string(info.param.name); });

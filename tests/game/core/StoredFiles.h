@@ -35,7 +35,8 @@ inline std::string SettingsIn(SettingsManager::Settings::Language language) {
 // The file's text: the records given, and the start-up windows of this
 // version already seen, so the main menu opens free.
 inline std::string PreferenceFile(const std::map<std::string, std::string>& records) {
-    nlohmann::ordered_json file;
+    // Keys in the order the store writes them.
+    nlohmann::json file;
     const std::string version = engine::Application::version();
     file["Version"]["string"] = version;
     file["DisableBetaWarning"]["int"] = 1;

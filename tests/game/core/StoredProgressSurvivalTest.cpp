@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,8 @@ enum class AssetFault { None, OpenFails, Missing, Damaged };
 struct SurvivalCase {
     const char* name;
     AssetFault fault;
+    // Damage to the preference file's text as a whole.
+    std::function<std::string(std::string)> damage;
     std::string progress;
     std::string unlocks;
     // Unlocks the damage itself took: the kept copy holds what is left of
@@ -111,7 +114,7 @@ protected:
 // itself took, which the kept copy still holds.
 TEST_P(StoredProgressSurvivalTest, ALostNightKeepsTheLevelTheSecretsAndTheUnlocks) {
     const SurvivalCase& c = GetParam();
-    const std::string file = PreferenceFile({{"SaveData", c.progress}, {"Achievements", c.unlocks}});
+    const std::string file = c.damage(PreferenceFile({{"SaveData", c.progress}, {"Achievements", c.unlocks}}));
     WriteFile(t.dataDir() / "prefs.json", file);
     t.engine().Prefs().Load();
     PutFault(c.fault);
@@ -144,6 +147,17 @@ TEST_P(StoredProgressSurvivalTest, ALostNightKeepsTheLevelTheSecretsAndTheUnlock
     EXPECT_EQ(DamagedCopies(t.dataDir()).size(), copies.size()) << "one copy, whatever the later runs do";
 }
 
+std::string Whole(std::string file) { return file; }
+// An entry of its own put first, beside the good ones.
+std::function<std::string(std::string)> WithEntry(std::string entry) {
+    return [entry](std::string file) { return file.insert(1, entry + ","); };
+}
+std::string CutAtTheEnd(std::string file) { return file.substr(0, file.size() - 2); }
+std::string ManyNumbersTooLarge(std::string file) {
+    for (int i = 0; i < 17; ++i) file = WithEntry("\"Big" + std::to_string(i) + "\":{\"float\":1e400}")(file);
+    return file;
+}
+
 const std::string kCutUnlocks = kUnlocks.substr(0, kUnlocks.size() - 10);
 const std::string kCutProgress = kProgress.substr(0, kProgress.size() - 10);
 
@@ -152,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SurvivalCase{"AssetOpenFails",
                      AssetFault::OpenFails,
+                     Whole,
                      kProgress,
                      kUnlocks,
                      {},
@@ -160,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Stored achievement [This Begins] has no asset in this run"}},
         SurvivalCase{"AssetMissing",
                      AssetFault::Missing,
+                     Whole,
                      kProgress,
                      kUnlocks,
                      {},
@@ -167,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Stored achievement [This Begins] has no asset in this run"}},
         SurvivalCase{"AssetDamaged",
                      AssetFault::Damaged,
+                     Whole,
                      kProgress,
                      kUnlocks,
                      {},
@@ -175,13 +192,25 @@ INSTANTIATE_TEST_SUITE_P(
                       "JSON"}},
         SurvivalCase{"AchievementsRecordCut",
                      AssetFault::None,
+                     Whole,
                      kProgress,
                      kCutUnlocks,
                      {"This Begins"},
                      true,
                      {"No se han podido leer los logros guardados", "se conservan los 5 que estaban enteros"}},
+        SurvivalCase{"StoreCutAtTheEnd", AssetFault::None, CutAtTheEnd, kProgress, kUnlocks, {}, true, {}},
+        SurvivalCase{"NaNBesideGoodEntries", AssetFault::None, WithEntry(R"("Volume":{"float":NaN})"), kProgress,
+                     kUnlocks, {}, true, {"Volume"}},
+        SurvivalCase{"InvalidUtf8InOneValue", AssetFault::None, WithEntry("\"Name\":{\"string\":\"\xff\"}"), kProgress,
+                     kUnlocks, {}, true, {"Name"}},
+        SurvivalCase{"EntryTooDeep", AssetFault::None,
+                     WithEntry("\"Deep\":" + std::string(65, '[') + std::string(65, ']')), kProgress, kUnlocks, {},
+                     true, {"Deep"}},
+        SurvivalCase{"MoreNumbersTooLargeThanTheReaderRetries", AssetFault::None, ManyNumbersTooLarge, kProgress,
+                     kUnlocks, {}, true, {"Big16"}},
         SurvivalCase{"SaveDataRecordCut",
                      AssetFault::None,
+                     Whole,
                      kCutProgress,
                      kUnlocks,
                      {},
