@@ -80,22 +80,6 @@ Openers& RunningOpeners() {
     return *openers;
 }
 
-// For log lines: an address that was refused for its control characters
-// must not be able to forge lines of its own.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (const unsigned char c : text) {
-        if (c < 0x20 || c >= 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 // Why the address may not be opened, or empty when it may. Deliberately
 // narrower than what browsers accept: only what a link button of the game
 // needs, so nothing can reach the opener as an option, a local file or a

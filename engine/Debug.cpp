@@ -127,6 +127,80 @@ void Debug::Trace(std::string_view message) {
     std::cerr.flush();
 }
 
+namespace {
+
+// Length of the valid UTF-8 sequence starting at `at`, or 0: no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+    return length;
+}
+
+void AppendHex(std::string& out, const char* prefix, unsigned value, int digits) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += prefix;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            AppendHex(out, "\\x", c, 2);
+            ++i;
+        } else if (length == 1) {
+            switch (c) {
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                case '\\': out += "\\\\"; break;
+                default:
+                    if (c < 0x20 || c == 0x7F) {
+                        AppendHex(out, "\\x", c, 2);
+                    } else {
+                        out += static_cast<char>(c);
+                    }
+            }
+            ++i;
+        } else {
+            const auto second = static_cast<unsigned char>(text[i + 1]);
+            if (c == 0xC2 && second < 0xA0) {
+                AppendHex(out, "\\u00", second, 2);
+            } else {
+                out.append(text.substr(i, length));
+            }
+            i += length;
+        }
+    }
+    return out;
+}
+
 CallFrame::CallFrame(std::string name) : name_(std::move(name)), exceptionsAtEntry_(std::uncaught_exceptions()) {}
 
 CallFrame::~CallFrame() {

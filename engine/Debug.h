@@ -40,6 +40,12 @@ public:
     static void Trace(std::string_view message);
 };
 
+// Text from outside the game (a server's answer, a file's name, a key read
+// from disk) made fit for one log line: valid UTF-8 stays as it is; a byte
+// that is not part of valid UTF-8 becomes \xNN, a control character \n, \r,
+// \t or \xNN (\u0080 to \u009f for the C1 controls), and a backslash \\.
+std::string Printable(std::string_view text);
+
 // Names the operation that is running, so that an exception escaping it can be
 // reported with stack lines such as "SettingsManager.Initialize ()". Frames
 // record themselves only while they unwind because of an exception.

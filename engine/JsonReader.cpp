@@ -1,8 +1,11 @@
 #include "engine/JsonReader.h"
 
 #include <limits>
+#include <set>
 #include <utility>
 #include <vector>
+
+#include "engine/Debug.h"
 
 namespace engine {
 namespace {
@@ -15,9 +18,7 @@ using nlohmann::json;
 constexpr int kMaxOverflowingNumbers = 16;
 constexpr int kNumberOverflow = 406;
 
-std::string Quoted(const std::string& text) {
-    return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
-}
+std::string Quoted(const std::string& text) { return "\"" + Printable(text) + "\""; }
 
 // A number of 400 digits is not worth a log line of 400 characters.
 std::string Shortened(const std::string& token) {
@@ -70,6 +71,8 @@ public:
         error_ = std::string("it is not valid JSON: ") + e.what();
         return false;
     }
+
+    std::size_t keys() const { return keys_; }
 
     json root;
     std::map<std::string, std::string> altered;
@@ -146,6 +149,8 @@ JsonRead ReadJson(std::string_view text, const JsonReadLimits& limits) {
             result.value = std::move(builder.root);
             result.altered = std::move(builder.altered);
             result.altered.merge(overflowed);
+            result.keys = builder.keys();
+            result.overflowed = static_cast<std::size_t>(pass);
             return result;
         }
         // Writes the overflowing number as null of the same length, so that
@@ -166,6 +171,201 @@ JsonRead ReadJson(std::string_view text, const JsonReadLimits& limits) {
         if (builder.overflowKey_)
             overflowed.emplace(*builder.overflowKey_, "it holds a number too large to read: " + Shortened(builder.overflowToken_));
     }
+}
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Walks the text by its brackets and quotes only, so that a bad token in one
+// member cannot hide where the next one starts.
+class MemberScanner {
+public:
+    explicit MemberScanner(std::string_view text) : text_(text) {}
+
+    std::size_t at = 0;
+
+    bool AtEnd() const { return at >= text_.size(); }
+    char Peek() const { return text_[at]; }
+    void SkipSpace() {
+        while (!AtEnd() && IsSpace(text_[at])) ++at;
+    }
+
+    // From an opening quote: past the closing one; false when the text ends
+    // inside the string.
+    bool SkipString() {
+        for (++at; at < text_.size(); ++at) {
+            if (text_[at] == '\\') {
+                ++at;
+            } else if (text_[at] == '"') {
+                ++at;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    enum class End { Comma, Close, Cut };
+    // To the ',' or '}' that ends the current member's value, outside every
+    // string and bracket; `complete` tells whether the value closed before a
+    // cut (a bare number at the cut may have lost digits).
+    End SkipValue(bool& complete) {
+        int depth = 0;
+        complete = false;
+        while (!AtEnd()) {
+            const char c = text_[at];
+            if (c == '"') {
+                if (!SkipString()) {
+                    complete = false;
+                    return End::Cut;
+                }
+                complete = depth == 0;
+                continue;
+            }
+            if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0 && c == '}') return End::Close;
+                if (depth > 0) --depth;
+                complete = depth == 0;
+                ++at;
+                continue;
+            } else if (c == ',' && depth == 0) {
+                return End::Comma;
+            }
+            if (!IsSpace(c)) complete = false;
+            ++at;
+        }
+        return End::Cut;
+    }
+
+private:
+    std::string_view text_;
+};
+
+std::string_view TrimmedView(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+JsonSalvage SalvageJsonObject(std::string_view text, const JsonReadLimits& limits) {
+    JsonSalvage out;
+    MemberScanner scan(text);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") scan.at = 3;
+    scan.SkipSpace();
+    if (scan.AtEnd() || scan.Peek() != '{') {
+        out.error = "it does not start with an object";
+        return out;
+    }
+    ++scan.at;
+    // The top-level object counts as one level and each key as one key.
+    const JsonReadLimits inner{limits.maxKeys, limits.maxDepth > 0 ? limits.maxDepth - 1 : 0};
+    std::size_t keys = 0;
+    std::set<std::string> repeated;
+    const auto drop = [&](std::string key, std::string why) { out.dropped.emplace_back(std::move(key), std::move(why)); };
+    bool closed = false;
+    while (!closed) {
+        scan.SkipSpace();
+        if (scan.AtEnd()) {
+            out.skipped.push_back("it ends before the object is closed");
+            break;
+        }
+        if (scan.Peek() == '}') {
+            closed = true;
+            break;
+        }
+        if (scan.Peek() != '"') {
+            const std::size_t start = scan.at;
+            bool complete = false;
+            const auto end = scan.SkipValue(complete);
+            out.skipped.push_back("text that is not an entry, at byte " + std::to_string(start));
+            if (end == MemberScanner::End::Comma) {
+                ++scan.at;
+                continue;
+            }
+            if (end == MemberScanner::End::Cut) out.skipped.push_back("it ends before the object is closed");
+            closed = end == MemberScanner::End::Close;
+            break;
+        }
+        const std::size_t keyStart = scan.at;
+        if (!scan.SkipString()) {
+            out.skipped.push_back("it ends inside a key, at byte " + std::to_string(keyStart));
+            break;
+        }
+        const std::string_view keyText = text.substr(keyStart, scan.at - keyStart);
+        std::string key;
+        std::string keyError;
+        try {
+            key = json::parse(keyText).get<std::string>();
+        } catch (const json::exception&) {
+            key = std::string(keyText.substr(1, keyText.size() - 2));
+            keyError = "its key is not valid JSON text";
+        }
+        if (++keys > limits.maxKeys) {
+            out.error = "it holds more than " + std::to_string(limits.maxKeys) + " keys";
+            return out;
+        }
+        scan.SkipSpace();
+        if (scan.AtEnd()) {
+            drop(key, "the file ends after its key");
+            break;
+        }
+        const bool hasColon = scan.Peek() == ':';
+        if (hasColon) ++scan.at;
+        const std::size_t valueStart = scan.at;
+        bool complete = false;
+        const auto end = scan.SkipValue(complete);
+        const std::string_view valueText = TrimmedView(text.substr(valueStart, scan.at - valueStart));
+        if (end == MemberScanner::End::Close) closed = true;
+        if (end == MemberScanner::End::Comma) ++scan.at;
+
+        std::string why = keyError;
+        JsonRead value;
+        if (why.empty() && !hasColon) why = "its key is not followed by ':'";
+        if (why.empty() && end == MemberScanner::End::Cut && !complete) why = "the file ends inside it";
+        if (why.empty() && valueText.empty()) why = "it has no value";
+        if (why.empty()) {
+            JsonReadLimits left = inner;
+            left.maxKeys = limits.maxKeys - keys;
+            value = ReadJson(valueText, left);
+            if (!value.ok()) {
+                why = Printable(value.error);
+            } else if (value.overflowed > 0) {
+                why = "it holds a number too large to read";
+            } else if (!value.altered.empty()) {
+                why = "the key " + Quoted(value.altered.begin()->first) + " inside it: " + value.altered.begin()->second;
+            }
+            keys += value.keys;
+            if (keys > limits.maxKeys) {
+                out.error = "it holds more than " + std::to_string(limits.maxKeys) + " keys";
+                return out;
+            }
+        }
+        if (why.empty() && repeated.count(key)) why = "it appears more than once";
+        if (why.empty() && out.value.contains(key)) {
+            out.value.erase(key);
+            why = "it appears more than once";
+        }
+        if (why.empty()) {
+            out.value[key] = std::move(value.value);
+        } else {
+            if (keyError.empty()) repeated.insert(key);
+            drop(std::move(key), std::move(why));
+        }
+        if (end == MemberScanner::End::Cut) {
+            if (complete) out.skipped.push_back("it ends before the object is closed");
+            break;
+        }
+    }
+    if (closed) {
+        ++scan.at;
+        scan.SkipSpace();
+        if (!scan.AtEnd()) out.skipped.push_back("text after the object's end, at byte " + std::to_string(scan.at));
+    }
+    return out;
 }
 
 std::optional<std::int64_t> JsonInteger(const json& value) {

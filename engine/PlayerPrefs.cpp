@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <limits>
@@ -31,16 +32,18 @@ constexpr const char* kInt = "int";
 constexpr const char* kFloat = "float";
 constexpr const char* kTempPrefix = ".tmp-";
 constexpr const char* kTempPattern = "XXXXXX";
+constexpr const char* kLastGoodSuffix = ".last-good";
+// Where the link to the store's previous version is made before it is
+// renamed over the last good copy.
+constexpr const char* kLastGoodNewSuffix = ".last-good.new";
 
 PreferenceStore* g_bound = nullptr;
 
 std::string ErrnoText(int err) { return std::error_code(err, std::system_category()).message(); }
 
-std::string Quoted(const std::string& text) {
-    // Keys come from the file and may hold anything; escape them so that the
-    // log line stays one line.
-    return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
-}
+// Keys and paths come from outside and may hold anything.
+std::string Quoted(const std::string& text) { return "\"" + Printable(text) + "\""; }
+std::string Shown(const fs::path& path) { return Printable(path.string()); }
 
 // dump() throws on invalid UTF-8; checking at Set time keeps one bad value
 // from making every later Save fail.
@@ -112,34 +115,73 @@ struct ParsedStore {
     json good = json::object();
     // Key and why, in key order.
     std::vector<std::pair<std::string, std::string>> dropped;
-    // Why the text is not a preference file at all; empty when it is one.
+    // Damage no key names (a cut between entries, stray text).
+    std::vector<std::string> skipped;
+    // The text does not read as JSON as a whole; `good` is what was salvaged.
+    bool damaged = false;
+    // Why nothing in the text can be used; empty when something can.
     std::string unreadable;
 };
 
 // Each entry stands on its own: one the store does not understand is dropped
 // and the rest kept. Duplicate keys count as not understood, as there is no
-// telling which of the values was meant.
+// telling which of the values was meant. A text that does not read as a
+// whole is read entry by entry.
 ParsedStore Parse(const std::string& text) {
     ParsedStore out;
-    JsonRead read = ReadJson(text, {PreferenceStore::kMaxKeys, 64});
-    if (!read.ok()) {
-        out.unreadable = read.error;
-        return out;
+    const JsonReadLimits limits{PreferenceStore::kMaxKeys, 64};
+    JsonRead read = ReadJson(text, limits);
+    json members;
+    if (read.ok()) {
+        if (!read.value.is_object()) {
+            out.unreadable = "its top level is not an object";
+            return out;
+        }
+        for (auto& [key, why] : read.altered) out.dropped.emplace_back(key, std::move(why));
+        members = std::move(read.value);
+    } else {
+        JsonSalvage salvage = SalvageJsonObject(text, limits);
+        if (!salvage.error.empty()) {
+            out.unreadable = read.error;
+            return out;
+        }
+        out.damaged = true;
+        out.dropped = std::move(salvage.dropped);
+        out.skipped = std::move(salvage.skipped);
+        members = std::move(salvage.value);
     }
-    if (!read.value.is_object()) {
-        out.unreadable = "its top level is not an object";
-        return out;
-    }
-    for (const auto& [key, entry] : read.value.items()) {
-        if (const auto it = read.altered.find(key); it != read.altered.end()) {
-            out.dropped.emplace_back(key, it->second);
-        } else if (!IsTypedEntry(entry)) {
+    for (auto& [key, entry] : members.items()) {
+        if (read.altered.count(key)) continue;
+        if (IsTypedEntry(entry)) {
+            out.good[key] = std::move(entry);
+        } else {
             out.dropped.emplace_back(key, kEntryForms);
         }
     }
-    for (const auto& [key, why] : out.dropped) read.value.erase(key);
-    out.good = std::move(read.value);
+    std::stable_sort(out.dropped.begin(), out.dropped.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (out.damaged && out.good.empty()) out.unreadable = read.error;
     return out;
+}
+
+// Where writes to `path` land: the end of its chain of symbolic links, so a
+// link stays a link and its target gets the saves.
+fs::path ResolvedTarget(const fs::path& path) {
+    fs::path current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(current, ec);
+        if (ec) return current;
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return current;
+}
+
+fs::path FolderOf(const fs::path& file) {
+    const fs::path parent = file.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
 }
 
 std::string UtcStamp() {
@@ -191,6 +233,11 @@ void PreferenceStore::Load() {
     dirty_ = false;
     saveBlocked_ = false;
     loaded_ = true;
+    diskGood_ = false;
+    report_ = {};
+    readText_.clear();
+    damagedCopy_.clear();
+    target_ = ResolvedTarget(file_);
     RemoveStaleTemporaryFiles();
 
     std::string text;
@@ -201,39 +248,65 @@ void PreferenceStore::Load() {
             // Nothing is wrong with the file as far as we know: moving it
             // aside would start the player afresh over a passing fault.
             saveBlocked_ = true;
-            Debug::LogError("PlayerPrefs: " + file_.string() + " " + read.why +
+            report_.savesBlocked = true;
+            Debug::LogError("PlayerPrefs: " + Shown(file_) + " " + read.why +
                             "; left it as it is, and preferences will not be saved until the game starts again");
             return;
         case FileRead::Status::NotRegular:
         case FileRead::Status::TooLarge: MoveAside(read.why); return;
         case FileRead::Status::Ok: break;
     }
+    readText_ = text;
     ParsedStore parsed = Parse(text);
     if (!parsed.unreadable.empty()) {
-        MoveAside("is damaged (" + parsed.unreadable + ")");
+        MoveAside("is damaged (" + Printable(parsed.unreadable) + ")");
         return;
     }
-    if (parsed.dropped.empty()) {
+    if (!parsed.damaged && parsed.dropped.empty()) {
         values_ = std::move(parsed.good);
+        diskGood_ = true;
         return;
     }
-    KeepGoodEntries(text, std::move(parsed.good), parsed.dropped);
+    KeepGoodEntries(text, std::move(parsed.good), parsed.dropped, parsed.skipped);
 }
 
-void PreferenceStore::KeepGoodEntries(const std::string& text, json good,
-                                      const std::vector<std::pair<std::string, std::string>>& dropped) {
-    values_ = std::move(good);
-    // The copy is written from the bytes just parsed, so it is the file
-    // exactly as it was; O_EXCL never replaces an earlier copy.
-    std::string failure;
-    fs::path copy;
+bool PreferenceStore::LoadLastGoodCopy() {
+    const fs::path copy = LastGoodPath();
+    std::string text;
+    const FileRead read = ReadRegularFile(copy, kMaxFileBytes, text, *access_);
+    if (read.status == FileRead::Status::Missing) return false;
+    if (read.status != FileRead::Status::Ok) {
+        Debug::LogError("PlayerPrefs: the last good copy " + Shown(copy) + " " + read.why + "; not used");
+        return false;
+    }
+    ParsedStore parsed = Parse(text);
+    if (!parsed.unreadable.empty() || parsed.good.empty()) {
+        Debug::LogError("PlayerPrefs: the last good copy " + Shown(copy) + " holds nothing readable either; not used");
+        return false;
+    }
+    values_ = std::move(parsed.good);
+    readText_ = std::move(text);
+    damagedCopy_.clear();
+    report_.fromLastGoodCopy = true;
+    // Written back at once, so prefs.json holds the progress again.
+    dirty_ = true;
+    return true;
+}
+
+fs::path PreferenceStore::LastGoodPath() const { return target_.string() + kLastGoodSuffix; }
+
+fs::path PreferenceStore::WriteDamagedCopy(const std::string& text, std::string& failure) const {
+    // Written from the bytes that were parsed, so it is the file exactly as
+    // it was; O_EXCL never replaces an earlier copy.
+    failure.clear();
     const std::string stamp = UtcStamp();
-    for (int n = 0; n < 1000 && copy.empty() && failure.empty(); ++n) {
+    for (int n = 0; n < 1000; ++n) {
         const fs::path candidate = DamagedName(stamp, n);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
-            if (errno != EEXIST) failure = ErrnoText(errno);
-            continue;
+            if (errno == EEXIST) continue;
+            failure = ErrnoText(errno);
+            return {};
         }
         bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
         int err = errno;
@@ -241,25 +314,41 @@ void PreferenceStore::KeepGoodEntries(const std::string& text, json good,
             written = false;
             err = errno;
         }
-        if (!written) {
-            failure = ErrnoText(err);
-            ::unlink(candidate.c_str());
-            continue;
-        }
-        copy = candidate;
+        if (written) return candidate;
+        failure = ErrnoText(err);
+        ::unlink(candidate.c_str());
+        return {};
     }
-    if (copy.empty() && failure.empty()) failure = "every name for the copy is taken";
+    failure = "every name for the copy is taken";
+    return {};
+}
 
-    const std::string where = file_.string();
-    for (const auto& [key, why] : dropped) {
-        Debug::LogWarning("PlayerPrefs: dropped the entry " + Quoted(key) + " of " + where + " (" + why + ")" +
-                          (copy.empty() ? "" : "; the file as it was is kept in " + copy.string()));
-    }
+void PreferenceStore::KeepGoodEntries(const std::string& text, json good,
+                                      const std::vector<std::pair<std::string, std::string>>& dropped,
+                                      const std::vector<std::string>& skipped) {
+    values_ = std::move(good);
+    std::string failure;
+    const fs::path copy = WriteDamagedCopy(text, failure);
+    damagedCopy_ = copy;
+
+    const std::string where = Shown(file_);
+    const std::string kept = copy.empty() ? "" : "; the file as it was is kept in " + Shown(copy);
+    for (const auto& [key, why] : dropped)
+        Debug::LogWarning("PlayerPrefs: dropped the entry " + Quoted(key) + " of " + where + " (" + why + ")" + kept);
+    for (const std::string& why : skipped)
+        Debug::LogWarning("PlayerPrefs: " + where + " is damaged (" + why + "); read the entries around it" + kept);
     if (!failure.empty()) {
         saveBlocked_ = true;
+        report_.savesBlocked = true;
         Debug::LogError("PlayerPrefs: could not keep a copy of " + where + " (" + failure +
                         "), so preferences will not be saved over it");
         return;
+    }
+    if (values_.empty() && LoadLastGoodCopy()) {
+        Debug::LogError("PlayerPrefs: nothing in " + where + " could be used; loaded the last good copy " +
+                        Shown(LastGoodPath()));
+    } else {
+        report_.recovered = true;
     }
     // Written back at once, so the next start neither warns nor copies again.
     dirty_ = true;
@@ -268,17 +357,24 @@ void PreferenceStore::KeepGoodEntries(const std::string& text, json good,
 
 void PreferenceStore::RemoveStaleTemporaryFiles() const {
     // Only a save running at this moment could own one, and saves run on
-    // this thread.
-    const std::string prefix = std::string(kFileName) + kTempPrefix;
+    // this thread; another copy of the game is kept off the folder by its
+    // lock. A save through a link leaves its file beside the link's target.
+    RemoveStaleTemporaryFiles(folder_, kFileName);
+    if (FolderOf(target_) != folder_ || target_.filename() != kFileName)
+        RemoveStaleTemporaryFiles(FolderOf(target_), target_.filename().string());
+}
+
+void PreferenceStore::RemoveStaleTemporaryFiles(const fs::path& folder, const std::string& name) {
+    const std::string prefix = name + kTempPrefix;
     const std::size_t length = prefix.size() + std::string_view(kTempPattern).size();
     std::error_code ec;
-    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() != length || name.compare(0, prefix.size(), prefix) != 0) continue;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.size() != length || entry.compare(0, prefix.size(), prefix) != 0) continue;
         std::error_code statError;
         if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
         if (::unlink(it->path().c_str()) == 0)
-            Debug::Log("PlayerPrefs: removed " + it->path().string() + ", left by a save that was interrupted");
+            Debug::Log("PlayerPrefs: removed " + Shown(it->path()) + ", left by a save that was interrupted");
     }
 }
 
@@ -311,12 +407,36 @@ void PreferenceStore::MoveAside(const std::string& why) {
     }
     if (!failure.empty()) {
         saveBlocked_ = true;
-        Debug::LogError("PlayerPrefs: " + file_.string() + " " + why + "; could not move it aside (" + failure +
+        report_.savesBlocked = true;
+        Debug::LogError("PlayerPrefs: " + Shown(file_) + " " + why + "; could not move it aside (" + failure +
                         "), so preferences will not be saved over it");
         return;
     }
-    Debug::LogError("PlayerPrefs: " + file_.string() + " " + why + "; moved it to " + target.string() +
-                    " and started with empty preferences");
+    damagedCopy_ = target;
+    const bool fromCopy = LoadLastGoodCopy();
+    Debug::LogError("PlayerPrefs: " + Shown(file_) + " " + why + "; moved it to " + Shown(target) +
+                    (fromCopy ? " and loaded the last good copy " + Shown(LastGoodPath())
+                              : " and started with empty preferences"));
+    if (fromCopy) (void)Save();
+}
+
+bool PreferenceStore::KeepDamagedCopy(std::string_view why) {
+    const std::string where = Shown(file_);
+    if (!damagedCopy_.empty()) return true;
+    if (!loaded_ || readText_.empty()) {
+        Debug::LogError("PlayerPrefs: no copy of " + where + " kept (" + std::string(why) +
+                        "): nothing was read from it");
+        return false;
+    }
+    std::string failure;
+    damagedCopy_ = WriteDamagedCopy(readText_, failure);
+    if (damagedCopy_.empty()) {
+        Debug::LogError("PlayerPrefs: could not keep a copy of " + where + " (" + std::string(why) + "): " + failure);
+        return false;
+    }
+    Debug::LogWarning("PlayerPrefs: " + std::string(why) + "; " + where + " as it was read is kept in " +
+                      Shown(damagedCopy_));
+    return true;
 }
 
 const json* PreferenceStore::Find(std::string_view key) const {
@@ -398,15 +518,15 @@ bool PreferenceStore::Save() {
     try {
         return SaveFile();
     } catch (const std::exception& e) {
-        Debug::LogError("PlayerPrefs: could not save " + file_.string() + ": " + e.what());
+        Debug::LogError("PlayerPrefs: could not save " + Shown(file_) + ": " + e.what());
     } catch (...) {
-        Debug::LogError("PlayerPrefs: could not save " + file_.string());
+        Debug::LogError("PlayerPrefs: could not save " + Shown(file_));
     }
     return false;
 }
 
 bool PreferenceStore::SaveFile() {
-    const std::string where = file_.string();
+    const std::string where = Shown(file_);
     if (!loaded_) {
         Debug::LogError("PlayerPrefs: not saving " + where +
                         ": it was never loaded, and saving would replace it unread");
@@ -424,15 +544,18 @@ bool PreferenceStore::SaveFile() {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) {
-        Debug::LogError("PlayerPrefs: could not save " + where + ": cannot create " + folder_.string() + " (" +
+        Debug::LogError("PlayerPrefs: could not save " + where + ": cannot create " + Shown(folder_) + " (" +
                         ec.message() + ")");
         return false;
     }
 
     // Written beside the real file and renamed over it, so a crash at any
     // point leaves either the old file or the new one, never half of one.
+    // Through a link, "beside" is beside the link's target.
+    const fs::path target = ResolvedTarget(file_);
+    const fs::path targetFolder = FolderOf(target);
     TempFile temp;
-    temp.path = (folder_ / (std::string(kFileName) + kTempPrefix + kTempPattern)).string();
+    temp.path = (targetFolder / (target.filename().string() + kTempPrefix + kTempPattern)).string();
     temp.fd = ::mkstemp(temp.path.data());
     if (temp.fd < 0) {
         const int err = errno;
@@ -445,11 +568,12 @@ bool PreferenceStore::SaveFile() {
     // counts as part of writing.
     if (!WriteAll(temp.fd, text) || ::fsync(temp.fd) != 0 || ::close(std::exchange(temp.fd, -1)) != 0) {
         const int err = errno;
-        Debug::LogError("PlayerPrefs: could not save " + where + ": writing " + temp.path + " failed (" +
+        Debug::LogError("PlayerPrefs: could not save " + where + ": writing " + Printable(temp.path) + " failed (" +
                         ErrnoText(err) + ")");
         return false;
     }
-    if (::rename(temp.path.c_str(), file_.c_str()) != 0) {
+    if (diskGood_) KeepLastGood(target);
+    if (::rename(temp.path.c_str(), target.c_str()) != 0) {
         const int err = errno;
         Debug::LogError("PlayerPrefs: could not save " + where + ": cannot replace it (" + ErrnoText(err) + ")");
         return false;
@@ -458,13 +582,29 @@ bool PreferenceStore::SaveFile() {
 
     // Makes the rename itself survive a power cut. The new file is already
     // in place either way, so a failure here is not worth failing Save.
-    const int folderFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd = ::open(targetFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         (void)::fsync(folderFd);
         ::close(folderFd);
     }
     dirty_ = false;
+    diskGood_ = true;
     return true;
+}
+
+void PreferenceStore::KeepLastGood(const fs::path& target) {
+    // A second name for the file about to be replaced: no bytes are copied,
+    // and a crash leaves either the older copy or this one in place.
+    const std::string copy = target.string() + kLastGoodSuffix;
+    const std::string fresh = target.string() + kLastGoodNewSuffix;
+    ::unlink(fresh.c_str());
+    if (::link(target.c_str(), fresh.c_str()) == 0 && ::rename(fresh.c_str(), copy.c_str()) == 0) return;
+    const int err = errno;
+    ::unlink(fresh.c_str());
+    if (!lastGoodWarned_)
+        Debug::LogWarning("PlayerPrefs: could not keep the last good copy " + Printable(copy) + " (" +
+                          ErrnoText(err) + "); saving without it");
+    lastGoodWarned_ = true;
 }
 
 namespace {
@@ -522,6 +662,16 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     PreferenceStore* store = BoundStore();
     return store && store->Save();
+}
+
+PreferenceStore::LoadReport PlayerPrefs::LoadReport() {
+    PreferenceStore* store = BoundStore();
+    return store ? store->loadReport() : PreferenceStore::LoadReport{};
+}
+
+bool PlayerPrefs::KeepDamagedCopy(std::string_view why) {
+    PreferenceStore* store = BoundStore();
+    return store && store->KeepDamagedCopy(why);
 }
 
 }  // namespace engine

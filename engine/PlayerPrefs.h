@@ -38,6 +38,20 @@ public:
     // file is rewritten without them at once, after a copy of it was kept.
     void Load();
 
+    // How the last Load went, for telling the player.
+    struct LoadReport {
+        bool recovered = false;        // entries were salvaged from a damaged file (some dropped, copy kept aside)
+        bool fromLastGoodCopy = false; // nothing readable in prefs.json: the last good copy was loaded
+        bool savesBlocked = false;     // a read fault left the file in place: nothing is saved this run
+    };
+    const LoadReport& loadReport() const { return report_; }
+
+    // For a caller about to overwrite a stored value it found damaged: keeps
+    // the store file as it was read aside, once per Load, under the name a
+    // damaged store's copy gets. True when such a copy exists afterwards;
+    // logs why not otherwise.
+    bool KeepDamagedCopy(std::string_view why);
+
     // The calls Load reads the file through (the system's by default); the
     // access must outlive the store.
     void SetFileAccess(FileAccess* access) { access_ = access ? access : &FileAccess::System(); }
@@ -78,9 +92,17 @@ private:
     const nlohmann::json* Find(std::string_view key) const;
     void MoveAside(const std::string& why);
     std::filesystem::path DamagedName(const std::string& stamp, int n) const;
+    // Writes `text` to a new damaged-copy name; the copy's path, or empty
+    // with `failure` set.
+    std::filesystem::path WriteDamagedCopy(const std::string& text, std::string& failure) const;
     void KeepGoodEntries(const std::string& text, nlohmann::json good,
-                         const std::vector<std::pair<std::string, std::string>>& dropped);
+                         const std::vector<std::pair<std::string, std::string>>& dropped,
+                         const std::vector<std::string>& skipped);
+    bool LoadLastGoodCopy();
+    std::filesystem::path LastGoodPath() const;
+    void KeepLastGood(const std::filesystem::path& target);
     void RemoveStaleTemporaryFiles() const;
+    static void RemoveStaleTemporaryFiles(const std::filesystem::path& folder, const std::string& name);
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
@@ -90,6 +112,17 @@ private:
     // Set when a file we could not read is still in place: writing would
     // destroy it.
     bool saveBlocked_ = false;
+    // The file on disk is one this store read whole or wrote: the one a
+    // save may keep as the last good copy.
+    bool diskGood_ = false;
+    bool lastGoodWarned_ = false;
+    // Where saves land: prefs.json, or the end of its chain of links.
+    std::filesystem::path target_;
+    LoadReport report_;
+    // The bytes the values were read from, for KeepDamagedCopy.
+    std::string readText_;
+    // A copy of readText_ kept aside during this Load's run.
+    std::filesystem::path damagedCopy_;
     FileAccess* access_ = &FileAccess::System();
 };
 
@@ -111,6 +144,9 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static bool Save();
+    // An empty report when no store is bound.
+    static PreferenceStore::LoadReport LoadReport();
+    static bool KeepDamagedCopy(std::string_view why);
 };
 
 }  // namespace engine

@@ -383,7 +383,9 @@ TEST_F(PreferenceStoreTest, SaveCreatesTheFolderAndLeavesNoTemporaryFile) {
     for (int i = 0; i < 3; ++i) {
         store.SetInt("saves", i);
         ASSERT_TRUE(store.Save());
-        EXPECT_EQ(Listing(folder), std::vector<std::string>{"prefs.json"});
+        // From the second save on, the one before stays beside it.
+        EXPECT_EQ(Listing(folder), (i == 0 ? std::vector<std::string>{"prefs.json"}
+                                           : std::vector<std::string>{"prefs.json", "prefs.json.last-good"}));
     }
     EXPECT_TRUE(errors_.empty());
 }
@@ -464,7 +466,7 @@ std::string ManyEntries(std::size_t count, const std::string& entry) {
 
 INSTANTIATE_TEST_SUITE_P(
     PreferenceStore, PreferenceStoreDamagedFile,
-    ::testing::Values(DamagedCase{"Truncated", "{\"a\": {\"float\": 0.5}"}, DamagedCase{"Empty", ""},
+    ::testing::Values(DamagedCase{"CutInsideItsOnlyEntry", "{\"a\": {\"float\": 0.5"}, DamagedCase{"Empty", ""},
                       DamagedCase{"Garbage", std::string("\x00\xFF\x13 prefs", 9)},
                       DamagedCase{"Comment", "// settings\n{\"a\": {\"int\": 1}}"},
                       DamagedCase{"InvalidUtf8", "{\"a\": {\"string\": \"caf\xC3\"}}"},
@@ -493,14 +495,16 @@ struct MixedCase {
 
 void PrintTo(const MixedCase& c, std::ostream* os) { *os << c.name; }
 
-class PreferenceStoreMixedFile : public PreferenceStoreTest, public ::testing::WithParamInterface<MixedCase> {
+class PreferenceStoreWarningsTest : public PreferenceStoreTest {
 protected:
     std::vector<std::string> warnings_;
     int warningToken_ = Debug::Subscribe([this](const std::string& message, const std::string&, LogType type) {
         if (type == LogType::Warning) warnings_.push_back(message);
     });
-    ~PreferenceStoreMixedFile() override { Debug::Unsubscribe(warningToken_); }
+    ~PreferenceStoreWarningsTest() override { Debug::Unsubscribe(warningToken_); }
 };
+
+class PreferenceStoreMixedFile : public PreferenceStoreWarningsTest, public ::testing::WithParamInterface<MixedCase> {};
 
 TEST_P(PreferenceStoreMixedFile, KeepsTheGoodEntriesAndACopyOfTheFileAsItWas) {
     const MixedCase& c = GetParam();
@@ -510,10 +514,15 @@ TEST_P(PreferenceStoreMixedFile, KeepsTheGoodEntriesAndACopyOfTheFileAsItWas) {
     store.Load();
     EXPECT_EQ(store.Raw(), c.kept);
     EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_TRUE(store.loadReport().recovered);
+    EXPECT_FALSE(store.loadReport().savesBlocked);
 
     const std::vector<std::string> copies = DamagedCopies(dir_);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(ReadBytes(dir_ / copies[0]), c.bytes);
+    // The copy this load kept already holds what was read.
+    EXPECT_TRUE(store.KeepDamagedCopy("a record is damaged"));
+    EXPECT_EQ(DamagedCopies(dir_), copies);
     ASSERT_EQ(warnings_.size(), c.dropped.size());
     for (std::size_t i = 0; i < c.dropped.size(); ++i) {
         EXPECT_NE(warnings_[i].find("\"" + c.dropped[i] + "\""), std::string::npos) << warnings_[i];
@@ -557,6 +566,234 @@ INSTANTIATE_TEST_SUITE_P(
                   kGood,
                   {"a", "b", "c"}}),
     [](const ::testing::TestParamInfo<MixedCase>& info) { return std::string(info.param.name); });
+
+// A player's progress as the game stores it: level 3, two secrets found, two
+// achievements unlocked.
+const json kProgressStore = {
+    {"Achievements", {{"string", R"([{"id":"AUCH!","status":3},{"id":"Claustrophobia","status":3}])"}}},
+    {"SaveData",
+     {{"string",
+       R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":true,"Quibbet":true,"Drossa":false}})"}}},
+    {"Settings", {{"string", R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":1,"sound3D":true})"}}}};
+
+std::string EntryText(const char* key) { return "  \"" + std::string(key) + "\": " + kProgressStore[key].dump(); }
+
+// The progress store as the game writes it, with `extra` (whole lines)
+// between its first and second entries.
+std::string ProgressText(const std::string& extra = {}) {
+    return "{\n" + EntryText("Achievements") + ",\n" + extra + EntryText("SaveData") + ",\n" + EntryText("Settings") +
+           "\n}\n";
+}
+
+// A store that does not read as JSON as a whole: what must survive, what is
+// dropped, and how many lines of damage no key names.
+struct SalvageCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> dropped;
+    std::size_t unnamed = 0;
+};
+
+void PrintTo(const SalvageCase& c, std::ostream* os) { *os << c.name; }
+
+class PreferenceStoreSalvage : public PreferenceStoreWarningsTest, public ::testing::WithParamInterface<SalvageCase> {};
+
+TEST_P(PreferenceStoreSalvage, KeepsEveryEntryThatReadsAndACopyOfTheFileAsItWas) {
+    const SalvageCase& c = GetParam();
+    WriteBytes(PrefsFile(), c.bytes);
+
+    PreferenceStore store(dir_);
+    store.Load();
+    EXPECT_EQ(store.Raw(), kProgressStore);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_TRUE(store.loadReport().recovered);
+    EXPECT_FALSE(store.loadReport().fromLastGoodCopy);
+    EXPECT_FALSE(store.loadReport().savesBlocked);
+
+    const std::vector<std::string> copies = DamagedCopies(dir_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(dir_ / copies[0]), c.bytes);
+    ASSERT_EQ(warnings_.size(), c.dropped.size() + c.unnamed) << ::testing::PrintToString(warnings_);
+    for (std::size_t i = 0; i < c.dropped.size(); ++i) {
+        EXPECT_NE(warnings_[i].find("dropped the entry \"" + c.dropped[i] + "\""), std::string::npos) << warnings_[i];
+        EXPECT_NE(warnings_[i].find((dir_ / copies[0]).string()), std::string::npos) << warnings_[i];
+    }
+    for (const std::string& line : warnings_) {
+        // Whatever the file held, the log gets one line of valid text.
+        EXPECT_TRUE(json::accept(json(line).dump(-1, ' ', false, json::error_handler_t::strict)));
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
+
+    // Rewritten at once; the next start reads it whole.
+    EXPECT_EQ(ReadFileJson(), kProgressStore);
+    warnings_.clear();
+    PreferenceStore next(dir_);
+    next.Load();
+    EXPECT_EQ(next.Raw(), kProgressStore);
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_FALSE(next.loadReport().recovered);
+    EXPECT_EQ(DamagedCopies(dir_), copies);
+}
+
+std::string Cut(std::string text, std::size_t bytes) {
+    text.resize(text.size() - bytes);
+    return text;
+}
+
+std::string Repeated(std::size_t count, const std::function<std::string(std::size_t)>& line) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += line(i);
+    return text;
+}
+
+std::vector<std::string> Names(const char* prefix, std::size_t count) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i) names.push_back(prefix + std::to_string(i));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceStore, PreferenceStoreSalvage,
+    ::testing::Values(
+        SalvageCase{"LastTwoBytesCut", Cut(ProgressText(), 2), {}, 1},
+        SalvageCase{"CutInsideTheLastEntry", Cut(ProgressText(), 3) + ",\n  \"volume\": {\"float\": 0.7", {"volume"}},
+        SalvageCase{"CutAfterAComma", Cut(ProgressText(), 3) + ",\n  ", {}, 1},
+        SalvageCase{"NaNInAnotherEntry", ProgressText("  \"Brightness\": {\"float\": NaN},\n"), {"Brightness"}},
+        SalvageCase{"MinusInfinityAsAnEntry", ProgressText("  \"Brightness\": -Infinity,\n"), {"Brightness"}},
+        SalvageCase{"InvalidUtf8InAValue", ProgressText("  \"Name\": {\"string\": \"caf\xC3\"},\n"), {"Name"}},
+        SalvageCase{"InvalidUtf8InAKey", ProgressText("  \"caf\xC3\": {\"int\": 1},\n"), {"caf\\xc3"}},
+        SalvageCase{"ControlCharacterInAKey", ProgressText("  \"a\x1b[2Jb\": {\"int\": 1},\n"), {"a\\x1b[2Jb"}},
+        SalvageCase{"AnEntry65Deep",
+                    ProgressText("  \"Deep\": " + std::string(64, '[') + std::string(64, ']') + ",\n"),
+                    {"Deep"}},
+        SalvageCase{"MoreOverflowingNumbersThanOnceCouldBeRead",
+                    ProgressText(Repeated(40, [](std::size_t i) {
+                        return "  \"Big" + std::to_string(i) + "\": {\"float\": 1e400},\n";
+                    })),
+                    Names("Big", 40)},
+        SalvageCase{"StrayTextBetweenEntries", ProgressText("  oops,\n"), {}, 1},
+        SalvageCase{"MissingValue", ProgressText("  \"Empty\": ,\n"), {"Empty"}},
+        SalvageCase{"RepeatedKeyBesideDamage",
+                    ProgressText("  \"a\": {\"int\": 1},\n  \"a\": {\"int\": 2},\n  \"b\": nul,\n"), {"a", "b"}}),
+    [](const ::testing::TestParamInfo<SalvageCase>& info) { return std::string(info.param.name); });
+
+class PreferenceStoreLastGoodCopy : public PreferenceStoreTest, public ::testing::WithParamInterface<DamagedCase> {
+protected:
+    fs::path LastGood() const { return dir_ / "prefs.json.last-good"; }
+
+    // The progress saved, then one more change saved over it: the progress
+    // is the last good copy.
+    void SaveProgressTwice() {
+        PreferenceStore store(dir_);
+        store.Load();
+        for (const auto& [key, entry] : kProgressStore.items()) store.SetString(key, entry["string"].get<std::string>());
+        ASSERT_TRUE(store.Save());
+        EXPECT_FALSE(fs::exists(LastGood())) << "nothing came before the first save";
+        store.SetFloat("volume", 0.25f);
+        ASSERT_TRUE(store.Save());
+        ASSERT_EQ(json::parse(ReadBytes(LastGood())), kProgressStore);
+    }
+};
+
+TEST_P(PreferenceStoreLastGoodCopy, IsLoadedWhenNothingInTheStoreCanBeRead) {
+    SaveProgressTwice();
+    const std::string lastGood = ReadBytes(LastGood());
+    WriteBytes(PrefsFile(), GetParam().bytes);
+
+    PreferenceStore store(dir_);
+    store.Load();
+    EXPECT_EQ(store.Raw(), kProgressStore);
+    EXPECT_TRUE(store.loadReport().fromLastGoodCopy);
+    EXPECT_FALSE(store.loadReport().savesBlocked);
+    ASSERT_EQ(errors_.size(), 1u) << ::testing::PrintToString(errors_);
+    EXPECT_NE(errors_[0].find("loaded the last good copy " + LastGood().string()), std::string::npos) << errors_[0];
+
+    const std::vector<std::string> copies = DamagedCopies(dir_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(dir_ / copies[0]), GetParam().bytes);
+    // prefs.json holds the progress again; the copy it came from is untouched.
+    EXPECT_EQ(ReadFileJson(), kProgressStore);
+    EXPECT_EQ(ReadBytes(LastGood()), lastGood);
+
+    // What KeepDamagedCopy keeps from now on is what the values came from.
+    EXPECT_TRUE(store.KeepDamagedCopy("a record is damaged"));
+    std::vector<std::string> contents;
+    for (const std::string& name : DamagedCopies(dir_)) contents.push_back(ReadBytes(dir_ / name));
+    std::sort(contents.begin(), contents.end());
+    std::vector<std::string> expected = {GetParam().bytes, lastGood};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceStore, PreferenceStoreLastGoodCopy,
+    ::testing::Values(DamagedCase{"NotJson", "{ this is not json"}, DamagedCase{"Empty", ""},
+                      DamagedCase{"Garbage", std::string("\x00\xFF\x13 prefs", 9)},
+                      DamagedCase{"CutInsideItsOnlyEntry", "{\"SaveData\": {\"string\": \"{\\\"Saved"},
+                      DamagedCase{"OnlyEntriesOfTheWrongForm", "{\"SaveData\": {\"int\": \"3\"}}"},
+                      DamagedCase{"OnlyNaN", "{\"a\": NaN, \"b\": {\"float\": -Infinity}}"},
+                      DamagedCase{"TooLarge",
+                                  "{\"a\": {\"string\": \"" + std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}}"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreLastGoodCopy, ADamagedStoreNeverBecomesTheLastGoodCopy) {
+    SaveProgressTwice();
+    const std::string lastGood = ReadBytes(LastGood());
+    // Salvaged and written back at once, then saved again.
+    WriteBytes(PrefsFile(), Cut(ProgressText(), 2));
+    PreferenceStore store(dir_);
+    store.Load();
+    ASSERT_TRUE(store.loadReport().recovered);
+    EXPECT_EQ(ReadBytes(LastGood()), lastGood);
+    store.SetInt("runs", 1);
+    ASSERT_TRUE(store.Save());
+    // The store it wrote itself is a good one.
+    EXPECT_EQ(json::parse(ReadBytes(LastGood())), kProgressStore);
+}
+
+TEST_F(PreferenceStoreLastGoodCopy, ADamagedLastGoodCopyIsNotUsed) {
+    WriteBytes(LastGood(), "{\"SaveData\": ");
+    WriteBytes(PrefsFile(), "not json");
+    PreferenceStore store(dir_);
+    store.Load();
+    EXPECT_EQ(store.Raw(), json::object());
+    EXPECT_FALSE(store.loadReport().fromLastGoodCopy);
+    ASSERT_EQ(errors_.size(), 2u);
+    EXPECT_NE(errors_[0].find(LastGood().string()), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[1].find("started with empty preferences"), std::string::npos) << errors_[1];
+    EXPECT_EQ(ReadBytes(LastGood()), "{\"SaveData\": ");
+}
+
+// The store may be a link into another folder (a synced one, say): saves
+// reach the link's target, atomically beside it, and the link stays a link.
+TEST_F(PreferenceStoreTest, SavesThroughASymbolicLinkWriteItsTarget) {
+    for (const bool relative : {true, false}) {
+        SCOPED_TRACE(relative ? "relative link" : "absolute link");
+        const fs::path synced = dir_ / "synced";
+        fs::remove_all(synced);
+        fs::remove(PrefsFile());
+        fs::create_directories(synced);
+        WriteBytes(synced / "store.json", kProgressStore.dump());
+        const fs::path link = relative ? fs::path("synced/store.json") : synced / "store.json";
+        fs::create_symlink(link, PrefsFile());
+
+        PreferenceStore store(dir_);
+        store.Load();
+        EXPECT_EQ(store.Raw(), kProgressStore);
+        for (const int runs : {1, 2}) {
+            store.SetInt("runs", runs);
+            ASSERT_TRUE(store.Save());
+            ASSERT_TRUE(fs::is_symlink(PrefsFile()));
+            EXPECT_EQ(fs::read_symlink(PrefsFile()), link);
+            EXPECT_EQ(json::parse(ReadBytes(synced / "store.json"))["runs"], (json{{"int", runs}}));
+        }
+        EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"prefs.json", "synced"}));
+        EXPECT_EQ(Listing(synced), (std::vector<std::string>{"store.json", "store.json.last-good"}));
+        EXPECT_EQ(json::parse(ReadBytes(synced / "store.json.last-good"))["runs"], (json{{"int", 1}}));
+    }
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
 
 TEST_F(PreferenceStoreTest, DamagedCopiesNeverReplaceEarlierOnes) {
     // Copies already named for the next few seconds, so the new copy has to
@@ -650,6 +887,8 @@ TEST_P(PreferenceStoreReadFailure, LeavesTheFileInPlaceAndRefusesToSaveOverIt) {
         store.Load();
         EXPECT_GT(access.calls, 0);
         EXPECT_EQ(store.Raw(), json::object());
+        EXPECT_TRUE(store.loadReport().savesBlocked);
+        EXPECT_FALSE(store.loadReport().recovered);
         ASSERT_EQ(errors_.size(), 1u);
         EXPECT_NE(errors_[0].find(std::error_code(GetParam().error, std::system_category()).message()),
                   std::string::npos)
@@ -744,6 +983,32 @@ TEST_F(PreferenceStoreTest, SaveRefusesWhileAnUnmovableDamagedFileIsInPlace) {
     EXPECT_EQ(Listing(folder), std::vector<std::string>{"prefs.json"});
 }
 
+// A caller that found a stored value damaged keeps the file as it was read
+// before overwriting the value; once per load, however often it asks.
+TEST_F(PreferenceStoreTest, KeepDamagedCopyKeepsTheFileAsReadOncePerLoad) {
+    const std::string cut = "{\"Achievements\": {\"string\": \"[{\\\"id\\\":\\\"AUCH!\\\",\\\"sta\"}}";
+    WriteBytes(PrefsFile(), cut);
+    PreferenceStore store(dir_);
+    store.Load();
+    EXPECT_EQ(store.loadReport().recovered, false);
+    EXPECT_TRUE(DamagedCopies(dir_).empty());
+
+    store.SetString("Achievements", "[]");
+    ASSERT_TRUE(store.KeepDamagedCopy("the record \"Achievements\" is damaged"));
+    ASSERT_TRUE(store.KeepDamagedCopy("the record \"SaveData\" is damaged"));
+    ASSERT_TRUE(store.Save());
+    const std::vector<std::string> copies = DamagedCopies(dir_);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(dir_ / copies[0]), cut);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+
+    // Nothing was read from a missing file: there is nothing to keep.
+    PreferenceStore fresh(dir_ / "empty");
+    fresh.Load();
+    EXPECT_FALSE(fresh.KeepDamagedCopy("a record is damaged"));
+    EXPECT_EQ(errors_.size(), 1u);
+}
+
 class PlayerPrefsTest : public PreferenceStoreTest {};
 
 TEST_F(PlayerPrefsTest, UnboundFacadeAnswersDefaultsAndLogsOncePerCall) {
@@ -759,6 +1024,11 @@ TEST_F(PlayerPrefsTest, UnboundFacadeAnswersDefaultsAndLogsOncePerCall) {
         [] { PlayerPrefs::DeleteKey("k"); },
         [] { PlayerPrefs::DeleteAll(); },
         [] { EXPECT_FALSE(PlayerPrefs::Save()); },
+        [] {
+            const PreferenceStore::LoadReport report = PlayerPrefs::LoadReport();
+            EXPECT_FALSE(report.recovered || report.fromLastGoodCopy || report.savesBlocked);
+        },
+        [] { EXPECT_FALSE(PlayerPrefs::KeepDamagedCopy("why")); },
     };
     for (std::size_t i = 0; i < calls.size(); ++i) {
         SCOPED_TRACE("call " + std::to_string(i));
@@ -770,6 +1040,7 @@ TEST_F(PlayerPrefsTest, UnboundFacadeAnswersDefaultsAndLogsOncePerCall) {
 }
 
 TEST_F(PlayerPrefsTest, FacadeForwardsToTheBoundStore) {
+    WriteBytes(PrefsFile(), "{}");
     PreferenceStore store(dir_);
     store.Load();
     PlayerPrefs::Bind(&store);
@@ -789,6 +1060,10 @@ TEST_F(PlayerPrefsTest, FacadeForwardsToTheBoundStore) {
     EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
     ASSERT_TRUE(PlayerPrefs::Save());
     EXPECT_EQ(ReadFileJson()["runs"], (json{{"int", 4}}));
+
+    EXPECT_FALSE(PlayerPrefs::LoadReport().recovered);
+    EXPECT_TRUE(PlayerPrefs::KeepDamagedCopy("why"));
+    EXPECT_EQ(DamagedCopies(dir_).size(), 1u);
 
     PlayerPrefs::DeleteAll();
     EXPECT_EQ(store.Raw(), json::object());

@@ -1,11 +1,15 @@
 #include "Core/Managers/GPGSManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 
+#include "Core/Managers/StoredRecordReader.h"
 #include "Core/ScriptableObjects/AchievementsIDs.h"
 #include "Core/Singeltons/AchievementsNotify.h"
+#include "engine/Assets.h"
 #include "engine/Debug.h"
 #include "engine/GameServices.h"
 #include "engine/PlayerPrefs.h"
@@ -14,6 +18,13 @@
 namespace {
 
 constexpr const char* kAchievementsKey = "Achievements";
+
+void LogUnreadableAsset(const std::string& file, const std::string& id, const std::string& why) {
+    std::string line = "Achievement asset " + file;
+    if (!id.empty()) line += " (achievement [" + id + "])";
+    line += " " + why + "; it is missing from this run, and a stored status of it is kept";
+    engine::Debug::LogError(line);
+}
 
 }  // namespace
 
@@ -30,12 +41,15 @@ void GPGSManager::LoadCatalogue() {
     std::vector<std::shared_ptr<Achievement>> list;
     std::set<std::string> ids;
     for (const char* folder : kRarityFolders) {
-        for (const auto& [name, asset] : engine::Resources::LoadAllJson(folder)) {
+        for (const auto& [name, asset] : ReadAssets(folder)) {
             std::shared_ptr<Achievement> copy;
             try {
                 copy = std::make_shared<Achievement>(Achievement::FromAsset(asset));
             } catch (const std::exception& e) {
-                engine::Debug::LogError(std::string(folder) + "/" + name + " is not an achievement: " + e.what());
+                const auto id = asset.is_object() ? asset.find("id") : asset.end();
+                LogUnreadableAsset(std::string(folder) + "/" + name,
+                                   id != asset.end() && id->is_string() ? id->get<std::string>() : "",
+                                   std::string("is not an achievement: ") + e.what());
                 continue;
             }
             if (!ids.insert(copy->id).second) {
@@ -47,22 +61,88 @@ void GPGSManager::LoadCatalogue() {
     }
     achievements_ = std::move(list);
 
-    std::optional<std::vector<Achievement>> stored;
+    const std::string text = engine::PlayerPrefs::GetString(kAchievementsKey, "");
+    std::vector<Achievement> stored;
+    storedListDamaged_ = false;
     try {
-        stored = Achievement::FromJsonArray(engine::PlayerPrefs::GetString(kAchievementsKey, ""));
+        if (auto whole = Achievement::FromJsonArray(text)) stored = std::move(*whole);
     } catch (const std::exception& e) {
-        // Unlocks that cannot be read are lost to this run, not to the start-up.
-        engine::Debug::LogWarning(std::string("No se han podido leer los logros guardados, se ignoran: ") + e.what());
-        stored.reset();
+        // The entries before the damage are kept, and the text itself is
+        // kept aside before the next store writes over it.
+        Achievement::SalvagedList salvaged = Achievement::SalvageJsonArray(text);
+        engine::Debug::LogWarning(std::string("No se han podido leer los logros guardados: ") + e.what() +
+                                  "; se conservan los " + std::to_string(salvaged.entries.size()) +
+                                  " que estaban enteros antes del dano");
+        stored = std::move(salvaged.entries);
+        storedListDamaged_ = true;
+        recoveredDamagedList_ = true;
     }
-    if (stored) {
-        for (const Achievement& entry : *stored) {
-            if (entry.status != Achievement::Status::Completed) continue;
-            if (Achievement* local = Find(entry.id); local && local->status != Achievement::Status::Completed)
-                local->status = Achievement::Status::Completed;
+    ApplyStored(std::move(stored));
+    OrderList();
+}
+
+void GPGSManager::ApplyStored(std::vector<Achievement> stored) {
+    unlisted_.clear();
+    for (Achievement& entry : stored) {
+        if (Achievement* local = Find(entry.id)) {
+            if (entry.status == Achievement::Status::Completed) local->status = Achievement::Status::Completed;
+            continue;
+        }
+        const auto same = std::find_if(unlisted_.begin(), unlisted_.end(),
+                                       [&entry](const auto& kept) { return kept->id == entry.id; });
+        if (same == unlisted_.end()) {
+            unlisted_.push_back(std::make_shared<Achievement>(std::move(entry)));
+        } else if (entry.status == Achievement::Status::Completed) {
+            (*same)->status = Achievement::Status::Completed;
         }
     }
-    OrderList();
+    for (const auto& kept : unlisted_)
+        engine::Debug::LogWarning("Stored achievement [" + kept->id +
+                                  "] has no asset in this run; it is kept in the store as it was");
+}
+
+std::vector<std::pair<std::string, nlohmann::ordered_json>> GPGSManager::ReadAssets(const char* folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<std::string, nlohmann::ordered_json>> out;
+    const fs::path dir = engine::AssetsDir() / "Resources" / folder;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        engine::Debug::LogWarning(std::string("No achievement folder ") + folder + " at " + dir.string());
+        return out;
+    }
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (it->path().extension() == ".json" && !it->is_directory(kind)) files.push_back(it->path());
+    }
+    if (ec) engine::Debug::LogError("Could not list the achievement folder " + dir.string() + ": " + ec.message());
+    // Directory order differs between file systems; the catalogue's load
+    // order must not.
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+
+    engine::FileAccess& access = assetAccess_ ? *assetAccess_ : engine::FileAccess::System();
+    for (const fs::path& file : files) {
+        const std::string name = std::string(folder) + "/" + file.filename().string();
+        std::string text;
+        const engine::FileRead read = engine::ReadRegularFile(file, kMaxAssetBytes, text, access);
+        if (read.status != engine::FileRead::Status::Ok) {
+            LogUnreadableAsset(name, "", read.status == engine::FileRead::Status::Missing ? "is missing" : read.why);
+            continue;
+        }
+        nlohmann::ordered_json asset = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (asset.is_discarded()) {
+            // Whatever of it is still whole may name the achievement.
+            const nlohmann::json partial =
+                StoredRecordReader::ReadWhatIsWhole(text, StoredRecordReader::Unfinished::KeepMembers).value;
+            const auto id = partial.is_object() ? partial.find("id") : partial.end();
+            LogUnreadableAsset(name, id != partial.end() && id->is_string() ? id->get<std::string>() : "",
+                               "is not valid JSON");
+            continue;
+        }
+        out.emplace_back(file.stem().string(), std::move(asset));
+    }
+    return out;
 }
 
 void GPGSManager::OrderList() {
@@ -199,7 +279,18 @@ void GPGSManager::UnlockAchievement(const std::string& id) {
 
 void GPGSManager::SaveAchievements() {
     RunGuarded("GPGSManager.SaveAchievements", [this] {
-        engine::PlayerPrefs::SetString(kAchievementsKey, Achievement::ToJsonArray(achievements_));
+        if (storedListDamaged_ && !engine::PlayerPrefs::KeepDamagedCopy("the stored achievements were damaged")) {
+            // Written over without a copy, what the damage hid would be gone
+            // for good; the unlocks stay in memory for the next try.
+            engine::Debug::LogError("The stored achievements are damaged and no copy of them could be kept, so they "
+                                    "are not written over");
+            return;
+        }
+        // The catalogue in its order, then what the store holds beyond it.
+        std::vector<std::shared_ptr<Achievement>> written = achievements_;
+        written.insert(written.end(), unlisted_.begin(), unlisted_.end());
+        engine::PlayerPrefs::SetString(kAchievementsKey, Achievement::ToJsonArray(written));
+        storedListDamaged_ = false;
         engine::PlayerPrefs::Save();
         engine::Debug::Log("Logros guardados");
     });

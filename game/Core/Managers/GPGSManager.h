@@ -3,10 +3,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Core/Managers/BaseManager.h"
 #include "Core/ScriptableObjects/Achievement.h"
+#include "engine/FileAccess.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -33,9 +37,21 @@ public:
 
     static constexpr const char* kRarityFolders[] = {"Achievements/Common", "Achievements/UnCommon",
                                                      "Achievements/Rare", "Achievements/Legendary"};
+    // No achievement asset comes near this.
+    static constexpr std::size_t kMaxAssetBytes = 1024 * 1024;
+
+    // The calls the achievement assets are read through; none is the
+    // system's. The access must outlive every load.
+    static void SetAssetFileAccess(engine::FileAccess* access) { assetAccess_ = access; }
+
+    // The stored list was damaged at the last load; what of it could be read
+    // was kept.
+    bool recoveredDamagedList() const { return recoveredDamagedList_; }
 
 private:
     void LoadCatalogue();
+    static std::vector<std::pair<std::string, nlohmann::ordered_json>> ReadAssets(const char* folder);
+    void ApplyStored(std::vector<Achievement> stored);
     void OrderList();
     void SignedIn();
     engine::Routine SyncRoutine();
@@ -44,4 +60,12 @@ private:
     static inline engine::Ref<GPGSManager> instance_;
     LoginStatus loginStatus_ = LoginStatus::Disconnected;
     std::vector<std::shared_ptr<Achievement>> achievements_;
+    // Stored entries that no asset carries this run, in stored order: they
+    // are written back as they were read, so a passing fault on an asset
+    // costs no unlock.
+    std::vector<std::shared_ptr<Achievement>> unlisted_;
+    // The stored text is damaged and has not been written over yet.
+    bool storedListDamaged_ = false;
+    bool recoveredDamagedList_ = false;
+    static inline engine::FileAccess* assetAccess_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Core/Managers/SettingsManager.h"
+#include "Core/Managers/StoredRecordReader.h"
 #include "engine/Debug.h"
 #include "engine/JsonReader.h"
 #include "engine/PlayerPrefs.h"
@@ -31,8 +32,19 @@ SaveDataManager::SaveData SaveDataManager::SaveData::FromJson(const std::string&
                                                               std::vector<std::string>* fellBack) {
     const engine::JsonRead read = engine::ReadJson(jsonString);
     if (!read.ok()) throw std::runtime_error("the stored progress could not be read: " + read.error);
-    const nlohmann::json& j = read.value;
-    if (!j.is_object()) throw std::runtime_error("the stored progress is not a JSON object");
+    if (!read.value.is_object()) throw std::runtime_error("the stored progress is not a JSON object");
+    return FromFields(read.value, fellBack);
+}
+
+SaveDataManager::SaveData SaveDataManager::SaveData::Salvage(const std::string& damagedJson) {
+    const StoredRecordReader::Salvaged read =
+        StoredRecordReader::ReadWhatIsWhole(damagedJson, StoredRecordReader::Unfinished::KeepMembers);
+    if (!read.value.is_object()) return SaveData{};
+    return FromFields(read.value, nullptr);
+}
+
+SaveDataManager::SaveData SaveDataManager::SaveData::FromFields(const nlohmann::json& j,
+                                                                std::vector<std::string>* fellBack) {
     // A record from another version may lack fields: those keep their
     // defaults. A field of the wrong type or out of range does too, rather
     // than costing the rest of the record.
@@ -81,6 +93,7 @@ void SaveDataManager::Initialize() {
 }
 
 void SaveDataManager::SetUp() {
+    damagedRecord_ = false;
     const std::string text = engine::PlayerPrefs::GetString(kSaveDataKey, "");
     bool useDefaults = text.empty();
     if (!useDefaults) {
@@ -93,12 +106,17 @@ void SaveDataManager::SetUp() {
             std::string line = "Datos cargados";
             if (DevDetail()) line += "\n" + text;
             engine::Debug::Log(line);
-        } catch (const std::exception&) {
-            // Unreadable progress is treated as none, but the damaged text is
-            // left in the store: only a real Save may replace it.
-            saveData = SaveData{};
+        } catch (const std::exception& e) {
+            // What is still whole of a damaged record is the progress: each
+            // level and secret read before the damage counts. The damaged
+            // text stays in the store until a real Save, which keeps a copy
+            // of it first.
+            saveData = SaveData::Salvage(text);
+            damagedRecord_ = true;
+            recoveredDamagedRecord_ = true;
             engine::Debug::LogWarning(kNoSaveData);
-            useDefaults = false;
+            engine::Debug::LogWarning(std::string("Los datos guardados estaban danados (") + e.what() +
+                                      "); se conserva lo que se pudo leer: " + saveData.ToJson());
         }
     } else {
         saveData = SaveData{};
@@ -123,7 +141,15 @@ void SaveDataManager::SetUp() {
 void SaveDataManager::Save() {
     const std::string text = saveData.ToJson();
     if (text == engine::PlayerPrefs::GetString(kSaveDataKey, "")) return;
+    if (damagedRecord_ && !engine::PlayerPrefs::KeepDamagedCopy("the stored progress was damaged")) {
+        // Written over without a copy, what the damage hid would be gone
+        // for good; the progress stays in memory for the next try.
+        engine::Debug::LogError("The stored progress is damaged and no copy of it could be kept, so it is not "
+                                "written over");
+        return;
+    }
     engine::PlayerPrefs::SetString(kSaveDataKey, text);
+    damagedRecord_ = false;
     engine::PlayerPrefs::Save();
     std::string line = "Datos guardados";
     if (DevDetail()) line += "\n" + text;

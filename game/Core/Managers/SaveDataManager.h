@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Core/Managers/BaseManager.h"
 #include "engine/Object.h"
 
@@ -26,6 +28,12 @@ public:
         // of its type and range keeps its default and is named in
         // `fellBack`.
         static SaveData FromJson(const std::string& jsonString, std::vector<std::string>* fellBack = nullptr);
+        // For a text FromJson could not read: every level and flag that is
+        // whole before the damage, the rest at its default.
+        static SaveData Salvage(const std::string& damagedJson);
+
+    private:
+        static SaveData FromFields(const nlohmann::json& record, std::vector<std::string>* fellBack);
     };
 
     static engine::Ref<SaveDataManager> Instance() { return instance_; }
@@ -35,9 +43,16 @@ public:
     void Initialize() override;
     void Save();
 
+    // The stored record was damaged at the last set-up; what of it could be
+    // read was kept.
+    bool recoveredDamagedRecord() const { return recoveredDamagedRecord_; }
+
 private:
     void SetUp();
     static bool DevDetail();
 
     static inline engine::Ref<SaveDataManager> instance_;
+    // The stored text is damaged and has not been written over yet.
+    bool damagedRecord_ = false;
+    bool recoveredDamagedRecord_ = false;
 };

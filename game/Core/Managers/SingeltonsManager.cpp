@@ -1,5 +1,6 @@
 #include "Core/Managers/SingeltonsManager.h"
 
+#include "Core/Singeltons/ErrorHandlePopUp.h"
 #include "engine/GameObject.h"
 
 void SingeltonsManager::Awake() {
@@ -15,5 +16,7 @@ void SingeltonsManager::Awake() {
     // isInitialized false, so start-up waits instead of running half set up.
     for (const auto& singelton : singeltons) singelton->Initialize();
     for (const auto& manager : managers) manager->Initialize();
+    // The records are loaded: the player hears now of any damage they met.
+    if (const auto popUp = ErrorHandlePopUp::Instance()) popUp->ShowStoreNotice();
     isInitialized_ = true;
 }

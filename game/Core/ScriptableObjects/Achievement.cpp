@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "Core/Managers/StoredRecordReader.h"
 #include "engine/Debug.h"
 #include "engine/JsonReader.h"
 #include "engine/Localization.h"
@@ -69,9 +70,22 @@ std::optional<std::vector<Achievement>> Achievement::FromJsonArray(const std::op
     const engine::JsonRead read = engine::ReadJson(*jsonArray);
     if (!read.ok()) throw std::runtime_error("the stored achievements could not be read: " + read.error);
     if (!read.value.is_array()) throw std::runtime_error("the stored achievements are not a JSON array");
+    return CarriersOf(read.value);
+}
+
+Achievement::SalvagedList Achievement::SalvageJsonArray(const std::string& damagedArray) {
+    StoredRecordReader::Salvaged read =
+        StoredRecordReader::ReadWhatIsWhole(damagedArray, StoredRecordReader::Unfinished::DropBelowTop);
+    SalvagedList out;
+    out.damage = read.damage.empty() ? "it is not a JSON array" : read.damage;
+    if (read.value.is_array()) out.entries = CarriersOf(read.value);
+    return out;
+}
+
+std::vector<Achievement> Achievement::CarriersOf(const nlohmann::json& array) {
     std::vector<Achievement> carriers;
     std::size_t index = 0;
-    for (const auto& entry : read.value) {
+    for (const auto& entry : array) {
         ++index;
         // One entry that cannot be read costs that entry only: dropping the
         // list would write every achievement back as locked.

@@ -62,9 +62,20 @@ public:
     // JSON array. An entry without a usable id or status is skipped with a
     // warning.
     static std::optional<std::vector<Achievement>> FromJsonArray(const std::optional<std::string>& jsonArray);
+    // For a stored text FromJsonArray could not read: the entries that are
+    // whole before the damage, each checked as FromJsonArray checks it, and
+    // what the damage was.
+    struct SalvagedList {
+        std::vector<Achievement> entries;
+        std::string damage;
+    };
+    static SalvagedList SalvageJsonArray(const std::string& damagedArray);
 
     // Reads an achievement asset (its fields by name); throws on a malformed one.
     static Achievement FromAsset(const nlohmann::ordered_json& asset);
+
+private:
+    static std::vector<Achievement> CarriersOf(const nlohmann::json& array);
 };
 
 const char* ToString(Achievement::Status status);

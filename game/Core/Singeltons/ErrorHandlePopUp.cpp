@@ -1,8 +1,12 @@
 #include "Core/Singeltons/ErrorHandlePopUp.h"
 
+#include "Core/Managers/GPGSManager.h"
+#include "Core/Managers/SaveDataManager.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "engine/GameObject.h"
+#include "engine/Localization.h"
 #include "engine/Operations.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/UI/Text.h"
 
 namespace {
@@ -57,6 +61,26 @@ void ErrorHandlePopUp::HandleLog(const std::string& logString, const std::string
 }
 
 void ErrorHandlePopUp::ShowError(const std::string& error) { Open(Cut(error)); }
+
+void ErrorHandlePopUp::ShowStoreNotice() {
+    if (storeNoticeShown_) return;
+    const engine::PreferenceStore::LoadReport report = engine::PlayerPrefs::LoadReport();
+    const auto saveData = SaveDataManager::Instance();
+    const auto achievements = GPGSManager::Instance();
+    const bool recoveredRecord = (saveData && saveData->recoveredDamagedRecord()) ||
+                                 (achievements && achievements->recoveredDamagedList());
+    std::string text;
+    const auto add = [&text](const char* key) {
+        if (!text.empty()) text += "\n\n";
+        text += engine::LocalizationSettings::GetLocalizedString(key);
+    };
+    if (report.recovered || recoveredRecord) add(kRecoveredKey);
+    if (report.fromLastGoodCopy) add(kLastGoodCopyKey);
+    if (report.savesBlocked) add(kSavesBlockedKey);
+    if (text.empty()) return;
+    storeNoticeShown_ = true;
+    ShowError(text);
+}
 
 void ErrorHandlePopUp::Open(const std::string& text) {
     PopUp_Window->SetActive(true);

@@ -15,7 +15,8 @@ class Text;
 
 // Shows the player every exception the game hits, over whatever scene runs:
 // its message and the first two lines of its stack. The game's own error and
-// warning lines stay in the log.
+// warning lines stay in the log; of them, only what the start found wrong
+// with the stored progress is told, in the player's language.
 class ErrorHandlePopUp : public BaseSingelton {
 public:
     // Each part of the text (the message, a stack line) is cut to this many
@@ -37,6 +38,16 @@ public:
 
     void ShowError(const std::string& error);
     void ClosePopUp();
+    // Tells the player, once in a run, what the start found in the store:
+    // progress recovered from damage or from the last good copy, or a store
+    // that nothing will be saved to until the game starts again. Call once
+    // the managers have loaded their records.
+    void ShowStoreNotice();
+
+    // The notices' localisation keys.
+    static constexpr const char* kRecoveredKey = "store_recovered";
+    static constexpr const char* kLastGoodCopyKey = "store_last_good_copy";
+    static constexpr const char* kSavesBlockedKey = "store_saves_blocked";
 
 private:
     void HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogType type);
@@ -44,4 +55,5 @@ private:
 
     static inline engine::Ref<ErrorHandlePopUp> instance_;
     int logToken_ = 0;
+    bool storeNoticeShown_ = false;
 };

@@ -13,6 +13,7 @@
 #include "Core/ScriptableObjects/AchievementsIDs.h"
 #include "Core/Singeltons/AchievementsNotify.h"
 #include "Scenes/Scenes.h"
+#include "StoredFiles.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -275,6 +276,68 @@ TEST_F(GPGSManagerTest, DamagedStoredListIsIgnoredWithAWarning) {
     EXPECT_EQ(Get(AchievementsIDs::AUCH)->status, Status::Locked);
 }
 
+struct DamagedListCase {
+    const char* name;
+    std::string stored;
+    std::vector<std::string> kept;  // the unlocks read back
+};
+
+class DamagedListTest : public GPGSManagerTest, public ::testing::WithParamInterface<DamagedListCase> {};
+
+// A stored list that does not read whole keeps every entry that is whole
+// before the damage; the next store keeps a copy of the file first, once.
+TEST_P(DamagedListTest, KeepsTheEntriesBeforeTheDamageAndACopyBeforeTheFirstStore) {
+    const DamagedListCase& c = GetParam();
+    const std::string file = stored_files::PreferenceFile({{"Achievements", c.stored}});
+    stored_files::WriteFile(t.dataDir() / "prefs.json", file);
+    t.engine().Prefs().Load();
+    Boot();
+    EXPECT_TRUE(FindObjectOfType<SingeltonsManager>()->isInitialized());
+    EXPECT_TRUE(t.log().Contains("No se han podido leer los logros guardados"));
+    EXPECT_TRUE(manager().recoveredDamagedList());
+    std::size_t completed = 0;
+    for (const auto& a : manager().GetAchievements()) completed += a->status == Status::Completed;
+    EXPECT_EQ(completed, c.kept.size());
+    for (const auto& id : c.kept) EXPECT_EQ(Get(id)->status, Status::Completed) << id;
+    EXPECT_TRUE(stored_files::DamagedCopies(t.dataDir()).empty()) << "nothing is written over at start";
+
+    manager().UnlockAchievement(AchievementsIDs::SeeYouNextTime);
+    const auto copies = stored_files::DamagedCopies(t.dataDir());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0], file);
+    const std::string written = stored_files::StoredRecord(t.dataDir(), "Achievements");
+    for (const auto& id : c.kept) EXPECT_TRUE(stored_files::UnlockedIn(written, id)) << id;
+    EXPECT_TRUE(stored_files::UnlockedIn(written, AchievementsIDs::SeeYouNextTime));
+
+    manager().UnlockAchievement(AchievementsIDs::Q42023NOV);
+    EXPECT_EQ(stored_files::DamagedCopies(t.dataDir()).size(), 1u) << "the list is whole again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, DamagedListTest,
+    ::testing::Values(
+        DamagedListCase{"CutInsideItsLastEntry", stored_files::kUnlocks.substr(0, stored_files::kUnlocks.size() - 10),
+                        {"Claustrophobia", "Golden Voice", "Special Cake"}},
+        DamagedListCase{"SpoiltInTheMiddle", R"([{"id":"AUCH!","status":3},@@,{"id":"Golden Voice","status":3}])",
+                        {"AUCH!"}},
+        DamagedListCase{"CutInsideItsFirstEntry", R"([{"id":"AUCH!","sta)", {}},
+        DamagedListCase{"NotAList", R"({"id":"AUCH!","status":3})", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without a copy, what the damage hid would be lost for good: the list is
+// not written over, and the unlock waits in memory.
+TEST_F(GPGSManagerTest, ADamagedListWithoutACopyIsNotWrittenOver) {
+    const std::string damaged = R"([{"id":"AUCH!","status":3},{"id":"Go)";
+    PlayerPrefs::SetString("Achievements", damaged);  // in memory only: no file to copy
+    Boot();
+    manager().UnlockAchievement(AchievementsIDs::ThisBegins);
+    EXPECT_EQ(PlayerPrefs::GetString("Achievements"), damaged);
+    EXPECT_TRUE(t.log().Contains("The stored achievements are damaged and no copy of them could be kept"));
+    EXPECT_EQ(t.log().Count("Logros guardados"), 0);
+    EXPECT_EQ(Get(AchievementsIDs::ThisBegins)->status, Status::Completed);
+    EXPECT_EQ(Get(AchievementsIDs::AUCH)->status, Status::Completed);
+}
+
 TEST_F(GPGSManagerTest, UnreadableStoredEntriesCostOnlyThemselves) {
     // Entries the list cannot use, each between or beside good ones.
     PlayerPrefs::SetString("Achievements", R"([{"id":"AUCH!","status":3},{"id":"This Begins"},)"
@@ -299,15 +362,29 @@ TEST_F(GPGSManagerTest, UnreadableStoredEntriesCostOnlyThemselves) {
     EXPECT_EQ(StoredStatus(AchievementsIDs::ThisBegins), 3);
 }
 
-TEST_F(GPGSManagerTest, StoredEntriesOnlyCountWhenCompletedAndKnown) {
-    PlayerPrefs::SetString("Achievements",
-                           R"([{"id":"ghost","status":3},{"id":"AUCH!","status":3},{"id":"This Begins","status":0}])");
+TEST_F(GPGSManagerTest, OnlyCompletedEntriesUnlockAndEntriesWithoutAnAssetAreWrittenBackAfterTheCatalogue) {
+    PlayerPrefs::SetString("Achievements", R"([{"id":"ghost","status":3},{"id":"AUCH!","status":3},)"
+                                           R"({"id":"This Begins","status":0},{"id":"old","status":1},)"
+                                           R"({"id":"ghost","status":0}])");
     Boot();
     EXPECT_EQ(Get(AchievementsIDs::AUCH)->status, Status::Completed);
     EXPECT_EQ(Get(AchievementsIDs::ThisBegins)->status, Status::Locked);
+    EXPECT_EQ(Get("ghost"), nullptr) << "no asset, so nothing to show";
+    for (const char* id : {"ghost", "old"})
+        EXPECT_EQ(t.log().Count(std::string("Stored achievement [") + id +
+                                    "] has no asset in this run; it is kept in the store as it was",
+                                LogType::Warning),
+                  1)
+            << id;
     manager().UnlockAchievement(AchievementsIDs::ThisBegins);
-    EXPECT_EQ(StoredStatus("ghost"), -1);
     EXPECT_EQ(manager().GetAchievements().front()->id, AchievementsIDs::AUCH) << "completed ones lead the list";
+
+    const auto stored = StoredStatuses();
+    ASSERT_EQ(stored.size(), manager().GetAchievements().size() + 2);
+    for (std::size_t i = 0; i < manager().GetAchievements().size(); ++i)
+        EXPECT_EQ(stored[i].first, manager().GetAchievements()[i]->id) << "the catalogue's order first";
+    EXPECT_EQ(stored[stored.size() - 2], (std::pair<std::string, int>{"ghost", 3})) << "once, completed";
+    EXPECT_EQ(stored.back(), (std::pair<std::string, int>{"old", 1}));
 }
 
 TEST_F(GPGSManagerTest, UnlockOnStartUnlocksItsIdsInOrder) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Managers/SaveDataManager.h"
+#include "StoredFiles.h"
 #include "Core/Managers/SingeltonsManager.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
@@ -115,16 +116,70 @@ TEST_F(SaveDataManagerTest, SaveWritesOnlyWhenTheTextChanged) {
     EXPECT_NE(PlayerPrefs::GetString("SaveData").find("\"Quibbet\":true"), std::string::npos);
 }
 
-TEST_F(SaveDataManagerTest, DamagedRecordFallsBackToDefaultsAndIsKeptUntilARealSave) {
-    PlayerPrefs::SetString("SaveData", "{\"SavedLevelNormal\":\"three\"");
+struct DamagedRecordCase {
+    const char* name;
+    std::string stored;
+    const char* loaded;  // the record in memory after the start
+};
+
+class DamagedRecordTest : public SaveDataManagerTest, public ::testing::WithParamInterface<DamagedRecordCase> {};
+
+// Each level and secret read before the damage is the progress; the damaged
+// text stays in the store until a real save, which keeps a copy of the file
+// first, once, and writes what was read together with what changed.
+TEST_P(DamagedRecordTest, KeepsWhatIsWholeAndACopyBeforeTheFirstSaveOverIt) {
+    const DamagedRecordCase& c = GetParam();
+    const std::string file = stored_files::PreferenceFile({{"SaveData", c.stored}});
+    stored_files::WriteFile(t.dataDir() / "prefs.json", file);
+    t.engine().Prefs().Load();
     Boot();
     EXPECT_TRUE(FindObjectOfType<SingeltonsManager>()->isInitialized());
+    EXPECT_EQ(manager().saveData.ToJson(), c.loaded);
     EXPECT_EQ(t.log().Count(kNoData, LogType::Warning), 1);
-    EXPECT_EQ(manager().saveData.SavedLevelNormal, 1);
-    EXPECT_EQ(PlayerPrefs::GetString("SaveData"), "{\"SavedLevelNormal\":\"three\"") << "not overwritten at start";
-    manager().saveData.SavedLevelNormal = 2;
+    EXPECT_TRUE(t.log().Contains("Los datos guardados estaban danados"));
+    EXPECT_TRUE(manager().recoveredDamagedRecord());
+    EXPECT_EQ(PlayerPrefs::GetString("SaveData"), c.stored) << "not overwritten at start";
+    EXPECT_TRUE(stored_files::DamagedCopies(t.dataDir()).empty());
+
+    manager().saveData.easterEggs.Drossa = true;
     manager().Save();
-    EXPECT_EQ(PlayerPrefs::GetString("SaveData"), Record(2));
+    SaveDataManager::SaveData expected = SaveDataManager::SaveData::FromJson(c.loaded);
+    expected.easterEggs.Drossa = true;
+    EXPECT_EQ(stored_files::StoredRecord(t.dataDir(), "SaveData"), expected.ToJson());
+    const auto copies = stored_files::DamagedCopies(t.dataDir());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0], file);
+
+    manager().saveData.SavedLevelHard = 2;
+    manager().Save();
+    EXPECT_EQ(stored_files::DamagedCopies(t.dataDir()).size(), 1u) << "the record is whole again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, DamagedRecordTest,
+    ::testing::Values(
+        DamagedRecordCase{"CutInsideTheSecrets", stored_files::kProgress.substr(0, stored_files::kProgress.size() - 10),
+                          R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":true,"Quibbet":true,"Drossa":false}})"},
+        DamagedRecordCase{"CutInsideTheLevels", R"({"SavedLevelNormal":3,"SavedLevelHa)",
+                          R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})"},
+        DamagedRecordCase{"SpoiltInTheMiddle", R"({"SavedLevelNormal":2,"SavedLevelHard":@,"easterEggs":{"Grumbo":true}})",
+                          R"({"SavedLevelNormal":2,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})"},
+        DamagedRecordCase{"CutAfterAFieldOfTheWrongType", R"({"SavedLevelNormal":"three")", kDefaults},
+        DamagedRecordCase{"NotAnObject", "[3]", kDefaults}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without a copy, what the damage hid would be lost for good: the record is
+// not written over, and the progress waits in memory.
+TEST_F(SaveDataManagerTest, ADamagedRecordWithoutACopyIsNotWrittenOver) {
+    PlayerPrefs::SetString("SaveData", "{\"SavedLevelNormal\":3,");  // in memory only: no file to copy
+    Boot();
+    EXPECT_EQ(manager().saveData.SavedLevelNormal, 3);
+    manager().saveData.easterEggs.Grumbo = true;
+    manager().Save();
+    EXPECT_EQ(PlayerPrefs::GetString("SaveData"), "{\"SavedLevelNormal\":3,");
+    EXPECT_TRUE(t.log().Contains("The stored progress is damaged and no copy of it could be kept"));
+    EXPECT_EQ(t.log().Count("Datos guardados"), 0);
+    EXPECT_TRUE(manager().saveData.easterEggs.Grumbo);
 }
 
 TEST_F(SaveDataManagerTest, RepeatedInitializeReloadsFromTheStore) {
@@ -217,6 +272,8 @@ TEST(SaveDataRecordTest, RoundTripsAndKeepsDefaultsForMissingFields) {
     EXPECT_EQ(SaveDataManager::SaveData::FromJson("{\"SavedLevelNormal\":2}").ToJson(), Record(2));
     EXPECT_THROW(SaveDataManager::SaveData::FromJson("[]"), std::exception);
     EXPECT_THROW(SaveDataManager::SaveData::FromJson("{\"SavedLevelNormal\":"), std::exception);
+    EXPECT_EQ(SaveDataManager::SaveData::Salvage("{\"SavedLevelNormal\":2,\"easterEggs\":{\"Quibbet\":true,").ToJson(),
+              R"({"SavedLevelNormal":2,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":true,"Drossa":false}})");
 
     std::vector<std::string> fellBack;
     SaveDataManager::SaveData::FromJson(R"({"SavedLevelNormal":3.5,"easterEggs":{"Drossa":"yes"}})", &fellBack);
