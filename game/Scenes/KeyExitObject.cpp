@@ -2,6 +2,7 @@
 
 #include "Core/Others/KeyExit.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
@@ -36,7 +37,7 @@ KeyExit* BuildKeyExit(engine::GameObject* canvasParent) {
     buttonRect->SetAnchoredPosition(kButtonCentre);
     buttonRect->SetSize(kButtonSize);
     auto* background = buttonObject->AddComponent<engine::Image>();
-    background->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.5f));
+    background->SetColor(Style::kPlate);
     auto* trigger = buttonObject->AddComponent<engine::EventTrigger>();
     trigger->onPointerDown.AddCall(keyExit, "Hold");
     trigger->onPointerUp.AddCall(keyExit, "UnHold");
@@ -48,21 +49,25 @@ KeyExit* BuildKeyExit(engine::GameObject* canvasParent) {
     auto* fill = fillObject->AddComponent<engine::Image>();
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillAmount(0.0f);
-    fill->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.6f));
+    fill->SetColor(Style::kAccent);
     fill->raycastTarget = false;
+
+    // What the control does, over its fill.
+    Localize(MakeText(buttonObject, "Exit Level Caption", {0.0f, 0.0f}, kButtonSize - glm::vec2{12.0f}, Style::kSmall),
+             "b_exit");
 
     // To the right of the button; transparent until the button is held.
     auto* hintObject = engine::GameObject::Create("Hint", buttonObject);
     auto* hintRect = engine::RectTransform::Of(hintObject);
     hintRect->SetPivot({0.0f, 0.5f});
     hintRect->SetAnchoredPosition({kButtonSize.x * 0.5f + 20.0f, 0.0f});
-    hintRect->SetSize(480.0f, 40.0f);
+    hintRect->SetSize(520.0f, 50.0f);
     auto* hint = hintObject->AddComponent<engine::Text>();
-    hint->SetFontSize(30);
-    hint->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+    hint->SetFontSize(Style::kSmall);
+    hint->SetAlignment(engine::TextAnchor::MiddleLeft);
+    hint->SetColor(engine::Color(Style::kText.r, Style::kText.g, Style::kText.b, 0.0f));
     hint->raycastTarget = false;
-    const bool spanish = engine::LocalizationSettings::SelectedLocale()->code == "es";
-    hint->SetText(spanish ? "Mantén pulsado para salir" : "Hold to exit");
+    Localize(hint, "hold_to_exit");
 
     keyExit->text = hint;
     keyExit->image = fill;

@@ -16,6 +16,7 @@
 #include "Levels/Level1/Gameplay/PC.h"
 #include "Levels/Level1/Gameplay/Player.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animation.h"
 #include "engine/Animator.h"
@@ -206,8 +207,10 @@ void BuildLevel1() {
     screenAnim->AddState("Off", 0.1f);
     screenAnim->AddState("FadeOut", 0.5f);
     screenAnim->AddState("FadeIn", 0.5f);
-    auto* mapLeft = Bar(screen, "Door Map Left", {-700.0f, 380.0f}, {160.0f, 30.0f}, Cell::kFillGreen);
-    auto* mapRight = Bar(screen, "Door Map Right", {700.0f, 380.0f}, {160.0f, 30.0f}, Cell::kFillGreen);
+    // The night's progress: one bar across the top of the screen, which both
+    // of the computer's progress references fill alike.
+    auto* nightProgress = MakeBar(screen, "Night Progress", {80.0f, 412.0f}, {1100.0f, 36.0f}, "l1_night_progress");
+    nightProgress->SetFillAmount(0.0f);
 
     // The door feed on the screen.
     auto* feed = engine::GameObject::Create("Door Feed", screen);
@@ -221,7 +224,7 @@ void BuildLevel1() {
     restartCamera->gameObject()->SetActive(false);
     auto* errorCamera = Picture(feed, "Error Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, engine::Color::red);
     errorCamera->gameObject()->SetActive(false);
-    auto* doorHealth = Bar(screen, "Door Health", {0.0f, 50.0f}, {640.0f, 24.0f}, GameController::Vantrel::c_green);
+    auto* doorHealth = MakeBar(screen, "Door Health", {0.0f, 50.0f}, {640.0f, 28.0f}, "l1_door");
 
     // ---- The player's controls.
     auto* ui = FullScreen(canvas, "Player UI");
@@ -234,10 +237,14 @@ void BuildLevel1() {
     const glm::vec2 back{0.0f, -470.0f};
     BindMove(MakeButton(uiCenter, "To Left", {-820.0f, 0.0f}, "<", {220.0f, 300.0f}), player, Player::State::Left);
     BindMove(MakeButton(uiCenter, "To Right", {820.0f, 0.0f}, ">", {220.0f, 300.0f}), player, Player::State::Right);
-    BindMove(MakeButton(uiCenter, "To Hide", back, "v"), player, Player::State::Hide);
+    const auto captioned = [](engine::Button* button, const char* key) {
+        Localize(CaptionOf(button), key);
+        return button;
+    };
+    BindMove(captioned(MakeButton(uiCenter, "To Hide", back, ""), "l1_hide"), player, Player::State::Hide);
     BindMove(MakeButton(uiCenter, "To PC", {0.0f, -300.0f}, "PC"), player, Player::State::PC);
     for (engine::GameObject* set : {uiLeft, uiRight, uiHide, uiPc})
-        BindMove(MakeButton(set, "To Center", back, "^"), player, Player::State::Center);
+        BindMove(captioned(MakeButton(set, "To Center", back, ""), "b_back"), player, Player::State::Center);
 
     // The cells' buttons, in charging order, on the computer's controls.
     for (int i = 0; i < kCellCount; ++i) {
@@ -247,6 +254,13 @@ void BuildLevel1() {
         rect->SetSize(220.0f, 120.0f);
         Cell* cell = cells[static_cast<std::size_t>(i)];
         cell->chargeButton = button->AddComponent<engine::Image>();
+        // The cell paints its whole button with its state; the name sits on
+        // a strip of its own so it reads in every state.
+        auto* strip = MakePanel(button, "Cell " + std::to_string(i + 1) + " Name", {0.0f, 36.0f}, {220.0f, 48.0f},
+                                Style::kPanel);
+        Localize(MakeText(strip, "Cell " + std::to_string(i + 1) + " Caption", {0.0f, 0.0f}, {210.0f, 44.0f},
+                          Style::kSmall),
+                 "l1_cell_" + std::to_string(i + 1));
         auto* trigger = button->AddComponent<engine::EventTrigger>();
         trigger->onPointerDown.AddCall(cell, "OnHold");
         trigger->onPointerUp.AddCall(cell, "Release");
@@ -255,11 +269,9 @@ void BuildLevel1() {
                                       engine::Color::white);
         cell->fillArea = Bar(screen, "Cell " + std::to_string(i + 1) + " Fill", at, {220.0f, 40.0f}, Cell::kFillGreen);
         cell->progressBar = cell->fillArea;
-        auto* hint = engine::GameObject::Create("Cell " + std::to_string(i + 1) + " Hint", screen);
-        engine::RectTransform::Of(hint)->SetAnchoredPosition(at + glm::vec2{0.0f, -50.0f});
-        auto* hintText = hint->AddComponent<engine::Text>();
-        hintText->SetSize(260.0f, 40.0f);
-        hintText->raycastTarget = false;
+        // Two lines at most under the bar, in the gap to the next cell.
+        auto* hintText = MakeText(screen, "Cell " + std::to_string(i + 1) + " Hint", at + glm::vec2{0.0f, -72.0f},
+                                  {280.0f, 80.0f}, Style::kSmall, engine::TextAnchor::UpperCenter);
         Localize(hintText, "l1_hold_to_charge");
         hintText->SetColor(Cell::kHintHidden);
         cell->hold_txt = hintText;
@@ -270,10 +282,12 @@ void BuildLevel1() {
     auto* shock = MakeButton(uiPc, "Shock", {700.0f, 230.0f}, "");
     Localize(CaptionOf(shock), "l1_shock");
     shock->onClick.AddCall(game, "ShockDoor");
-    auto* shockBar = Bar(shock->gameObject(), "Shock Charge", {0.0f, -70.0f}, {360.0f, 20.0f}, engine::Color::white);
+    auto* shockBar = MakeBar(uiPc, "Shock Charge", {700.0f, 150.0f}, {360.0f, 24.0f}, "l1_shock_charge",
+                             LabelSide::Below);
+    shockBar->SetFillAmount(0.0f);
 
     // Extras at the desk view.
-    auto* fanButton = MakeButton(uiCenter, "Fan", {-500.0f, -300.0f}, "", {200.0f, 110.0f});
+    auto* fanButton = MakeButton(uiCenter, "Fan", {-500.0f, -300.0f}, "", {260.0f, 110.0f});
     Localize(CaptionOf(fanButton), "l1_fan");
     fanButton->onClick.AddCall(fan, "Power");
     const glm::vec2 posterAt[] = {{-420.0f, 280.0f}, {-160.0f, 320.0f}, {160.0f, 320.0f}};
@@ -291,7 +305,7 @@ void BuildLevel1() {
     desk->gameObject()->SetActive(false);
     golden->clickEvent = desk->gameObject();
 
-    auto* flashButton = MakeButton(ui, "Flashlight", {760.0f, -300.0f}, "", {220.0f, 110.0f});
+    auto* flashButton = MakeButton(ui, "Flashlight", {740.0f, -300.0f}, "", {280.0f, 110.0f});
     Localize(CaptionOf(flashButton), "l1_flashlight");
     flashButton->onClick.AddCall(player, "Flash");
     auto* flashReady = Picture(ui, "Flashlight Ready", {760.0f, -230.0f}, {40.0f, 20.0f}, {1.0f, 1.0f, 0.6f, 1.0f});
@@ -329,8 +343,8 @@ void BuildLevel1() {
     pc->chargeDelay = kChargeDelay;
     pc->animPC = screenAnim;
     pc->uiPC = pcScreen;
-    pc->doorMapLeft = mapLeft;
-    pc->doorMapRight = mapRight;
+    pc->doorMapLeft = nightProgress;
+    pc->doorMapRight = nightProgress;
     pc->game = game;
 
     // ---- The characters.

@@ -11,6 +11,7 @@
 #include "Levels/Level2/Gameplay/GameController.h"
 #include "Levels/Level2/Gameplay/Player.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animation.h"
 #include "engine/Animator.h"
@@ -245,10 +246,8 @@ void BuildLevel2() {
 
     // Crawling is a hold: press to crawl, let go to stop.
     auto* crawl = Place(engine::GameObject::Create("Crawl", uiForward), {0.0f, -380.0f}, {520.0f, 200.0f});
-    crawl->AddComponent<engine::Image>();
-    auto* crawlLabel = engine::GameObject::Create("Crawl Label", crawl)->AddComponent<engine::Text>();
-    crawlLabel->SetSize(520.0f, 200.0f);
-    crawlLabel->raycastTarget = false;
+    crawl->AddComponent<engine::Image>()->SetColor(Style::kPlate);
+    auto* crawlLabel = MakeText(crawl, "Crawl Label", {0.0f, 0.0f}, {480.0f, 160.0f}, Style::kBody);
     Localize(crawlLabel, "l2_crawl");
     auto* crawlTrigger = crawl->AddComponent<engine::EventTrigger>();
     crawlTrigger->onPointerDown.AddCall(player, "Move");
@@ -279,10 +278,9 @@ void BuildLevel2() {
     noBattery->gameObject()->SetActive(false);
 
     // How far the crawl has come.
-    auto* travelObject = Place(engine::GameObject::Create("Travel", ui), {0.0f, 460.0f}, {900.0f, 30.0f});
-    travelObject->AddComponent<engine::Image>()->raycastTarget = false;
-    auto* travelFill = Picture(travelObject, "Travel Fill", {0.0f, 0.0f}, {900.0f, 30.0f}, engine::Color::white);
-    travelFill->SetType(engine::Image::Type::Filled);
+    // A dark trough and an accent fill, labelled, so the progress reads.
+    auto* travelObject = Place(engine::GameObject::Create("Travel", ui), {80.0f, 390.0f}, {900.0f, 32.0f});
+    auto* travelFill = MakeBar(travelObject, "Travel Fill", {0.0f, 0.0f}, {900.0f, 32.0f}, "l2_travel");
     travelFill->SetFillAmount(0.0f);
     auto* travel = travelObject->AddComponent<engine::Slider>();
     travel->fillImage = travelFill;

@@ -13,6 +13,7 @@
 #include "Levels/Level3/Gameplay/OnEndAnim.h"
 #include "Levels/Level3/Gameplay/Player.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animator.h"
 #include "engine/Audio/AudioClip.h"
@@ -112,16 +113,6 @@ void BindMove(engine::Button* button, Player* player, Player::State to) {
     });
 }
 
-engine::Image* Bar(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
-                   engine::Color color, float fill) {
-    auto* object = Place(engine::GameObject::Create(name, parent), at, size);
-    auto* bar = object->AddComponent<engine::Image>();
-    bar->SetColor(color);
-    bar->SetType(engine::Image::Type::Filled);
-    bar->SetFillAmount(fill);
-    bar->raycastTarget = false;
-    return bar;
-}
 
 bool HoldsOrContains(const engine::GameObject* hidden, const engine::GameObject* object) {
     for (const engine::GameObject* g = object; g; g = g->parent())
@@ -321,8 +312,12 @@ void BuildLevel3(const Level3Tuning& tuning) {
     auto* uiLeft = engine::GameObject::Create("Left Controls", ui);
     auto* uiRight = engine::GameObject::Create("Right Controls", ui);
     const glm::vec2 back{0.0f, -470.0f};
-    BindMove(MakeButton(uiFront, "To Center", back, "v"), player, Player::State::Center);
-    BindMove(MakeButton(uiCenter, "To Front", back, "v"), player, Player::State::Front);
+    const auto captioned = [](engine::Button* button, const char* key) {
+        Localize(CaptionOf(button), key);
+        return button;
+    };
+    BindMove(captioned(MakeButton(uiFront, "To Center", back, ""), "b_back"), player, Player::State::Center);
+    BindMove(captioned(MakeButton(uiCenter, "To Front", back, ""), "l3_to_door"), player, Player::State::Front);
     BindMove(MakeButton(uiCenter, "To Left", {-820.0f, 0.0f}, "<", {220.0f, 300.0f}), player, Player::State::Left);
     BindMove(MakeButton(uiCenter, "To Right", {820.0f, 0.0f}, ">", {220.0f, 300.0f}), player, Player::State::Right);
     BindMove(MakeButton(uiLeft, "To Center", {820.0f, 0.0f}, ">", {220.0f, 300.0f}), player, Player::State::Center);
@@ -333,10 +328,10 @@ void BuildLevel3(const Level3Tuning& tuning) {
     auto* pushTrigger = push->gameObject()->AddComponent<engine::EventTrigger>();
     pushTrigger->onPointerDown.AddCall(player, "Holding");
     pushTrigger->onPointerUp.AddCall(player, "UnHolding");
-    Bar(uiFront, "Door Progress Back", {0.0f, 440.0f}, {800.0f, 30.0f}, {0.2f, 0.2f, 0.2f, 1.0f}, 1.0f);
-    auto* progressFill = Bar(uiFront, "Door Progress Fill", {0.0f, 440.0f}, {800.0f, 30.0f}, engine::Color::white, 0.0f);
+    auto* progressFill = MakeBar(uiFront, "Door Progress Back", {80.0f, 390.0f}, {800.0f, 32.0f}, "l3_door_progress");
+    progressFill->SetFillAmount(0.0f);
     // Shows the push; the player cannot drag it.
-    auto* progress = Place(engine::GameObject::Create("Door Progress", uiFront), {0.0f, 440.0f}, {800.0f, 30.0f})
+    auto* progress = Place(engine::GameObject::Create("Door Progress", uiFront), {80.0f, 390.0f}, {800.0f, 32.0f})
                          ->AddComponent<engine::Slider>();
     progress->interactable = false;
     progress->fillImage = progressFill;
@@ -344,8 +339,8 @@ void BuildLevel3(const Level3Tuning& tuning) {
     progress->SetValueWithoutNotify(0.0f);
 
     auto* uiBattery = engine::GameObject::Create("Battery", ui);
-    Bar(uiBattery, "Battery Back", {760.0f, 460.0f}, {260.0f, 50.0f}, {0.2f, 0.2f, 0.2f, 1.0f}, 1.0f);
-    auto* battery = Bar(uiBattery, "Battery Fill", {760.0f, 460.0f}, {260.0f, 50.0f}, engine::Color::green, 1.0f);
+    auto* battery = MakeBar(uiBattery, "Battery Back", {760.0f, 460.0f}, {260.0f, 50.0f}, "l3_battery");
+    battery->SetFillAmount(1.0f);
 
     // At the door, without a finished move: only the door's controls show.
     uiCenter->SetActive(false);

@@ -6,6 +6,7 @@
 #include "Levels/MainMenu/Trophy.h"
 #include "Scenes/MainMenuScreens.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -19,11 +20,14 @@
 namespace Gloamwick::Scenes {
 namespace {
 
-constexpr glm::vec2 kTileSize{560.0f, 130.0f};
+// Room for a title line and a description of three small lines.
+constexpr glm::vec2 kTileSize{560.0f, 148.0f};
 
 engine::Text* TileText(engine::GameObject* tile, const char* name, glm::vec2 at, glm::vec2 size, int fontSize) {
     auto* text = Place(engine::GameObject::Create(name, tile), at, size)->AddComponent<engine::Text>();
     text->SetFontSize(fontSize);
+    text->SetAlignment(engine::TextAnchor::UpperLeft);
+    text->SetColor(Style::kText);
     text->raycastTarget = false;
     return text;
 }
@@ -54,8 +58,8 @@ engine::Prefab TrophyTemplate() {
         trophy->trophyGradient = gradient;
         trophy->imageAniamtor = animator;
         trophy->trophyImage = picture;
-        trophy->title = TileText(tile, "Title", {65.0f, 35.0f}, {400.0f, 40.0f}, 28);
-        trophy->description = TileText(tile, "Description", {65.0f, -20.0f}, {400.0f, 70.0f}, 20);
+        trophy->title = TileText(tile, "Title", {75.0f, 50.0f}, {400.0f, 36.0f}, Style::kSmall);
+        trophy->description = TileText(tile, "Description", {75.0f, -22.0f}, {400.0f, 102.0f}, Style::kSmall);
         trophy->lockedImage = locked;
         trophy->hiddenImage = hidden;
     });
@@ -71,15 +75,16 @@ void BuildAchievementsScreen(engine::GameObject* canvas, engine::GameObject* men
     Localize(CaptionOf(open), "b_achievements");
     auto* screen = MakeScreen(canvas, "Achievements Screen", "b_achievements");
 
-    auto* content = Place(engine::GameObject::Create("Content", screen), {0.0f, -30.0f}, {1760.0f, 780.0f});
+    // Five rows of three between the title and the buttons along the bottom.
+    auto* content = Place(engine::GameObject::Create("Content", screen), {0.0f, -20.0f}, {1760.0f, 800.0f});
     auto* grid = content->AddComponent<engine::GridLayoutGroup>();
     grid->cellSize = kTileSize;
-    grid->spacing = {40.0f, 16.0f};
+    grid->spacing = {40.0f, 15.0f};
     grid->columns = 3;
 
-    auto* online = MakeButton(screen, "Online Achievements", {640.0f, -440.0f}, "", {500.0f, 100.0f});
+    auto* online = MakeButton(screen, "Online Achievements", {640.0f, -480.0f}, "", {500.0f, 80.0f});
     Localize(CaptionOf(online), "b_online_achievements");
-    auto* signIn = MakeButton(screen, "Sign In", {160.0f, -440.0f}, "", {360.0f, 100.0f});
+    auto* signIn = MakeButton(screen, "Sign In", {160.0f, -480.0f}, "", {360.0f, 80.0f});
     Localize(CaptionOf(signIn), "b_sign_in");
 
     auto* list = screen->AddComponent<AchievementsMenu>();

@@ -3,6 +3,7 @@
 #include "Levels/MainMenu/SelectLevelMenu.h"
 #include "Scenes/MainMenuScreens.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"
@@ -44,7 +45,9 @@ void BuildLevelsScreen(engine::GameObject* canvas, engine::GameObject* menu) {
                             {-600.0f + 600.0f * static_cast<float>(k - 1), 0.0f}, {520.0f, 560.0f});
         auto* title = Place(engine::GameObject::Create(name + " Title", entry), {0.0f, 220.0f}, {520.0f, 70.0f})
                           ->AddComponent<engine::Text>();
-        title->SetFontSize(40);
+        title->SetFontSize(Style::kBody);
+        title->SetAlignment(engine::TextAnchor::MiddleCenter);
+        title->SetColor(Style::kText);
         title->raycastTarget = false;
         auto* picture = Place(engine::GameObject::Create(name + " Picture", entry), {0.0f, 20.0f}, {480.0f, 270.0f})
                             ->AddComponent<engine::Image>();

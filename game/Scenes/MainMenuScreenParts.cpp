@@ -1,6 +1,6 @@
 #include "Scenes/MainMenuScreens.h"
-#include "Scenes/Style.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/ScenePictures.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/UI/Button.h"
@@ -14,13 +14,15 @@ namespace Gloamwick::Scenes {
 namespace {
 
 // Labels sit to the left of their control, right-aligned on this line.
-constexpr float kLabelWidth = 420.0f;
+constexpr float kLabelWidth = 560.0f;
 
 engine::Text* MakeLabel(engine::GameObject* parent, const std::string& name, glm::vec2 at, const std::string& key) {
     auto* label = Place(engine::GameObject::Create(name + " Title", parent), at - glm::vec2{kLabelWidth, 0.0f},
                         {kLabelWidth - 40.0f, 60.0f})
                       ->AddComponent<engine::Text>();
-    label->SetFontSize(36);
+    label->SetFontSize(Style::kBody);
+    label->SetAlignment(engine::TextAnchor::MiddleRight);
+    label->SetColor(Style::kText);
     label->raycastTarget = false;
     return Localize(label, key);
 }
@@ -29,13 +31,15 @@ engine::Text* MakeLabel(engine::GameObject* parent, const std::string& name, glm
 
 engine::GameObject* MakeScreen(engine::GameObject* canvas, const std::string& name, const std::string& titleKey) {
     auto* screen = FullScreen(canvas, name);
-    screen->AddComponent<engine::Image>()->SetColor({0.05f, 0.05f, 0.07f, 1.0f});
+    screen->AddComponent<engine::Image>()->SetColor(Style::kInk);
     auto* title = Place(engine::GameObject::Create(name + " Heading", screen), {0.0f, 440.0f}, {1200.0f, 110.0f})
                       ->AddComponent<engine::Text>();
-    title->SetFontSize(72);
+    title->SetFontSize(Style::kHeading);
+    title->SetAlignment(engine::TextAnchor::MiddleCenter);
+    title->SetColor(Style::kText);
     title->raycastTarget = false;
     Localize(title, titleKey);
-    auto* back = MakeButton(screen, "Back", {-760.0f, -440.0f}, "", {300.0f, 100.0f});
+    auto* back = MakeButton(screen, "Back", {-760.0f, -480.0f}, "", {300.0f, 80.0f});
     Localize(CaptionOf(back), "b_back");
     back->onClick.AddListener([shown = engine::Ref<engine::GameObject>(screen)] {
         if (shown) shown->SetActive(false);
@@ -53,16 +57,16 @@ engine::Dropdown* MakeDropdown(engine::GameObject* parent, const std::string& na
                                const std::string& labelKey, const std::vector<std::string>& options) {
     MakeLabel(parent, name, at, labelKey);
     auto* object = Place(engine::GameObject::Create(name, parent), at, {420.0f, 80.0f});
-    object->AddComponent<engine::Image>();
+    object->AddComponent<engine::Image>()->SetColor(Style::kPlate);
     auto* dropdown = object->AddComponent<engine::Dropdown>();
     Style::Dress(dropdown, "ui_dropdown");
-    auto* arrow = Place(engine::GameObject::Create(name + " Arrow", object), {175.0f, 0.0f}, {48.0f, 48.0f})
+    auto* caption = MakeText(object, name + " Label", {-10.0f, 0.0f}, {380.0f, 70.0f}, Style::kBody,
+                             engine::TextAnchor::MiddleLeft);
+    // What opens the list, at the plate's right end.
+    auto* arrow = Place(engine::GameObject::Create(name + " Arrow", object), {180.0f, 0.0f}, {40.0f, 40.0f})
                       ->AddComponent<engine::Image>();
     arrow->SetSprite(Style::Icon("ui_dropdown_arrow"));
     arrow->raycastTarget = false;
-    auto* caption = engine::GameObject::Create(name + " Label", object)->AddComponent<engine::Text>();
-    caption->SetSize(400.0f, 70.0f);
-    caption->raycastTarget = false;
     dropdown->captionText = caption;
     dropdown->AddOptions(options);
     return dropdown;
@@ -72,11 +76,11 @@ engine::Toggle* MakeToggle(engine::GameObject* parent, const std::string& name, 
                            const std::string& labelKey) {
     MakeLabel(parent, name, at, labelKey);
     auto* object = Place(engine::GameObject::Create(name, parent), at, {80.0f, 80.0f});
-    object->AddComponent<engine::Image>();
+    object->AddComponent<engine::Image>()->SetColor(Style::kPlate);
     auto* toggle = object->AddComponent<engine::Toggle>();
     Style::Dress(toggle, "ui_toggle");
     auto* mark = engine::GameObject::Create(name + " Checkmark", object)->AddComponent<engine::Image>();
-    mark->SetSize(56.0f, 56.0f);
+    mark->SetSize(48.0f, 48.0f);
     mark->SetSprite(Style::Icon("ui_toggle_check"));
     mark->raycastTarget = false;
     toggle->graphic = mark;

@@ -67,9 +67,9 @@ void BuildTutorialScreen(engine::GameObject* canvas, engine::GameObject* menu) {
     tutorial->prefab_emptyDot = Dot("Empty Dot", {0.35f, 0.35f, 0.35f, 1.0f});
     tutorial->prefab_filledDot = Dot("Filled Dot", engine::Color::white);
 
-    auto* next = MakeButton(frame, "Next", {700.0f, -440.0f}, "", {300.0f, 100.0f});
+    auto* next = MakeButton(frame, "Next", {700.0f, -480.0f}, "", {300.0f, 80.0f});
     Localize(CaptionOf(next), "b_next");
-    auto* back = MakeButton(frame, "Previous", {380.0f, -440.0f}, "", {300.0f, 100.0f});
+    auto* back = MakeButton(frame, "Previous", {380.0f, -480.0f}, "", {300.0f, 80.0f});
     Localize(CaptionOf(back), "b_previous");
     tutorial->next = next;
     tutorial->back = back;

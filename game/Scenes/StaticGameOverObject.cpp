@@ -2,6 +2,7 @@
 
 #include "Core/Others/StaticGameOver.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"
@@ -38,18 +39,12 @@ StaticGameOver* BuildStaticGameOver(engine::GameObject* canvas, const std::vecto
     auto* menu = FullScreen(root, "Game Over Menu");
     auto* background = menu->AddComponent<engine::Image>();
     background->raycastTarget = false;
-    auto* diedBy = engine::GameObject::Create("Died By", menu)->AddComponent<engine::Text>();
-    engine::RectTransform::Of(diedBy->gameObject())->SetAnchoredPosition({0.0f, 300.0f});
-    diedBy->SetSize(1400.0f, 90.0f);
-    diedBy->SetFontSize(64);
-    diedBy->SetAlignment(engine::TextAnchor::MiddleCenter);
-    diedBy->raycastTarget = false;
-    auto* howTo = engine::GameObject::Create("How To", menu)->AddComponent<engine::Text>();
-    engine::RectTransform::Of(howTo->gameObject())->SetAnchoredPosition({0.0f, 100.0f});
-    howTo->SetSize(1400.0f, 240.0f);
-    howTo->SetFontSize(40);
-    howTo->SetAlignment(engine::TextAnchor::MiddleCenter);
-    howTo->raycastTarget = false;
+    // The texts on a panel of their own, so they read on any hint picture.
+    const glm::vec2 panelSize{1560.0f, 480.0f};
+    auto* panel = MakePanel(menu, "Game Over Panel", {0.0f, 160.0f}, panelSize, Style::kPanel);
+    const float inner = panelSize.x - 2.0f * Style::kPadding;
+    auto* diedBy = MakeText(panel, "Died By", {0.0f, 140.0f}, {inner, 100.0f}, Style::kHeading);
+    auto* howTo = MakeText(panel, "How To", {0.0f, -60.0f}, {inner, 240.0f}, Style::kBody);
     auto* retry = MakeButton(menu, "Retry", {-260.0f, -320.0f}, "");
     Localize(CaptionOf(retry), "b_retry");
     auto* exit = MakeButton(menu, "Exit", {260.0f, -320.0f}, "");

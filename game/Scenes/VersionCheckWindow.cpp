@@ -1,7 +1,7 @@
 #include "Levels/MainMenu/CheckOutdatedVersion.h"
 #include "Levels/MainMenu/GetVersionScreen.h"
 #include "Scenes/StartUpWindows.h"
-#include "Scenes/Style.h"
+#include "Scenes/ScenePictures.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/RectTransform.h"

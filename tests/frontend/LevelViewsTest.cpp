@@ -21,6 +21,8 @@ struct Area {
     float x0, y0, x1, y1;
 };
 constexpr Area kWhole{0, 0, 1920, 1080};
+// The view under the level's bars, whose accent fill is cake-coloured.
+constexpr Area kUnderBars{0, 0, 1920, 900};
 
 int Count(const frontend::Picture& p, Area a, const std::function<bool(engine::Color32)>& is) {
     const float s = static_cast<float>(p.width) / 1920.0f;
@@ -115,7 +117,7 @@ TEST_F(Level2ViewTest, TheOfferedCakeIsSeenAheadWhereATapFindsItAndNotBehind) {
     EXPECT_GT(Count(Draw(), Around(at, 60.0f), Cake), 200);
 
     TurnAround();
-    EXPECT_EQ(Count(Draw(), kWhole, Cake), 0);
+    EXPECT_EQ(Count(Draw(), kUnderBars, Cake), 0);
 }
 
 // ---- Level 3

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Scenes/SceneParts.h"
-#include "Scenes/Style.h"
+#include "Scenes/ScenePictures.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"

@@ -238,7 +238,10 @@ TEST_F(WindowTest, AVisitorIsSeenAtTheDoorThePlayerLooksAtAndNotAtTheOther) {
     // The empty doorway is dark, and the desk view is another picture.
     EXPECT_GT(Count(right, ToPixels(doorway, right), [](engine::Color32 c) { return c.r + c.g + c.b < 30; }),
               ToPixels(doorway, right).x1 - ToPixels(doorway, right).x0);
-    EXPECT_EQ(Count(desk, ToPixels(doorway, desk), [](engine::Color32 c) { return c.r + c.g + c.b < 30; }), 0);
+    // At the desk only the shadows of the computer screen's labels, drawn
+    // small in the monitor, are that dark: a few pixels, not a doorway.
+    EXPECT_LT(Count(desk, ToPixels(doorway, desk), [](engine::Color32 c) { return c.r + c.g + c.b < 30; }),
+              (ToPixels(doorway, desk).x1 - ToPixels(doorway, desk).x0) / 10);
 }
 
 TEST_F(WindowTest, AnUnattendedNightEndsOnTheGameOverScreenWithItsTexts) {
