@@ -171,11 +171,15 @@ void Frontend::HandleEvents() {
                     impl_->FeedPointer(impl_->ToCanvas(e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_MOUSEMOTION:
-                // Only a dragging finger moves the pointer; a hovering mouse
-                // is not touching anything.
-                if (impl_->held) impl_->FeedPointer(impl_->ToCanvas(e.motion.x, e.motion.y), true);
+                // A hovering mouse moves the pointer too, so the control
+                // under it shows it is highlighted.
+                impl_->FeedPointer(impl_->ToCanvas(e.motion.x, e.motion.y), impl_->held);
                 break;
-            case SDL_WINDOWEVENT: impl_->WindowEvent(e.window); break;
+            case SDL_WINDOWEVENT:
+                // A mouse gone from the window is over no control.
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE && !impl_->held) impl_->FeedPointer({-1.0f, -1.0f}, false);
+                impl_->WindowEvent(e.window);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;

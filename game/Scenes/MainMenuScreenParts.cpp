@@ -1,6 +1,6 @@
 #include "Scenes/MainMenuScreens.h"
 #include "Scenes/SceneParts.h"
-#include "Scenes/SceneStyle.h"
+#include "Scenes/ScenePictures.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/UI/Button.h"
@@ -59,10 +59,14 @@ engine::Dropdown* MakeDropdown(engine::GameObject* parent, const std::string& na
     auto* object = Place(engine::GameObject::Create(name, parent), at, {420.0f, 80.0f});
     object->AddComponent<engine::Image>()->SetColor(Style::kPlate);
     auto* dropdown = object->AddComponent<engine::Dropdown>();
+    Style::Dress(dropdown, "ui_dropdown");
     auto* caption = MakeText(object, name + " Label", {-10.0f, 0.0f}, {380.0f, 70.0f}, Style::kBody,
                              engine::TextAnchor::MiddleLeft);
     // What opens the list, at the plate's right end.
-    MakeText(object, name + " Arrow", {180.0f, 0.0f}, {40.0f, 70.0f}, Style::kBody)->SetText("\u25BE");
+    auto* arrow = Place(engine::GameObject::Create(name + " Arrow", object), {180.0f, 0.0f}, {40.0f, 40.0f})
+                      ->AddComponent<engine::Image>();
+    arrow->SetSprite(Style::Icon("ui_dropdown_arrow"));
+    arrow->raycastTarget = false;
     dropdown->captionText = caption;
     dropdown->AddOptions(options);
     return dropdown;
@@ -74,9 +78,10 @@ engine::Toggle* MakeToggle(engine::GameObject* parent, const std::string& name, 
     auto* object = Place(engine::GameObject::Create(name, parent), at, {80.0f, 80.0f});
     object->AddComponent<engine::Image>()->SetColor(Style::kPlate);
     auto* toggle = object->AddComponent<engine::Toggle>();
+    Style::Dress(toggle, "ui_toggle");
     auto* mark = engine::GameObject::Create(name + " Checkmark", object)->AddComponent<engine::Image>();
     mark->SetSize(48.0f, 48.0f);
-    mark->SetColor(Style::kAccent);
+    mark->SetSprite(Style::Icon("ui_toggle_check"));
     mark->raycastTarget = false;
     toggle->graphic = mark;
     return toggle;
