@@ -118,7 +118,16 @@ void BackdropCache::Draw(const std::vector<DrawItem>& items, const Hooks& hooks)
     int h = 0;
     OutputSize(renderer_, w, h);
     const std::uint64_t signature = Signature(items, veil + 1);
+    // Something under the veil has just changed: drawn straight for this
+    // frame, and kept from the next one on if it stays as it is. A text
+    // seen for the first time makes its textures on the straight path, and
+    // a backdrop that keeps moving is not made into a picture every frame.
     if (!picture_ || w != width_ || h != height_ || signature != signature_) {
+        if (signature != pending_) {
+            pending_ = signature;
+            for (const DrawItem& item : items) hooks.draw(item);
+            return;
+        }
         if (picture_ && (w != width_ || h != height_)) {
             SDL_DestroyTexture(picture_);
             picture_ = nullptr;

@@ -82,6 +82,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::uint64_t signature_ = 0;
+    std::uint64_t pending_ = 0;  // seen last frame, not kept yet
     int redraws_ = 0;
 };
 

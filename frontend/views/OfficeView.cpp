@@ -388,10 +388,15 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
     }
 
     // A visitor who has got in fills the view, whichever way the player looks.
+    // He shakes and heaves while his timeline plays, so the catch does not
+    // read as a frozen picture.
     if (gameOver) {
-        if (shown("Vantrel")) DrawFigure(p, Figure::Vantrel, {960, -700}, 2000, 0.9f);
-        else if (shown("Grumbo")) DrawFigure(p, grumboLooks, {960, -700}, 2000, 0.9f);
-        else if (shown("Ruskel")) DrawFigure(p, Figure::Ruskel, {960, -900}, 2200, 0.9f);
+        const auto now = static_cast<float>(engine::Time::timeAsDouble());
+        const glm::vec2 shake{std::sin(now * 37.0f) * 18.0f, std::cos(now * 29.0f) * 14.0f};
+        const float heave = 1.0f + 0.04f * std::sin(now * 9.0f);
+        if (shown("Vantrel")) DrawFigure(p, Figure::Vantrel, glm::vec2{960, -700} + shake, 2000 * heave, 0.9f);
+        else if (shown("Grumbo")) DrawFigure(p, grumboLooks, glm::vec2{960, -700} + shake, 2000 * heave, 0.9f);
+        else if (shown("Ruskel")) DrawFigure(p, Figure::Ruskel, glm::vec2{960, -900} + shake, 2200 * heave, 0.9f);
     }
 }
 
