@@ -4,6 +4,7 @@
 
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/Selectable.h"
 
 namespace frontend {
 namespace {
@@ -93,6 +94,10 @@ std::uint64_t BackdropCache::Signature(const std::vector<DrawItem>& items, std::
         h.Add(item.graphic);
         h.Add(item.graphic->rebuildCount());
         h.Add(item.pivot);
+        h.Add(item.tint);
+        // A control's state picks its plate without touching its mesh.
+        h.Add(item.control);
+        if (item.control) h.Add(item.control->currentSelectionState());
         if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) h.Add(image->sprite().get());
     }
     return h.value;

@@ -13,9 +13,12 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/UI/Color.h"
+
 namespace engine {
 class Graphic;
-}
+class Selectable;
+}  // namespace engine
 
 namespace frontend {
 
@@ -45,6 +48,8 @@ private:
 struct DrawItem {
     engine::Graphic* graphic;
     glm::vec2 pivot;
+    const engine::Selectable* control;  // the control it belongs to, if any
+    engine::Color tint;                 // of the controls above it
 };
 
 // A window's veil dims the whole screen behind it with one blended fill, the

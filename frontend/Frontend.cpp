@@ -139,13 +139,17 @@ void Frontend::HandleEvents() {
                     engine::Input::FeedPointer(at.x, at.y, impl_->held);
                 }
                 break;
-            case SDL_MOUSEMOTION:
-                // Only a dragging finger moves the pointer; a hovering mouse
-                // is not touching anything.
-                if (impl_->held) {
-                    const glm::vec2 at = impl_->ToCanvas(e.motion.x, e.motion.y);
-                    engine::Input::FeedPointer(at.x, at.y, true);
-                }
+            case SDL_MOUSEMOTION: {
+                // A hovering mouse moves the pointer too, so the control
+                // under it shows it is highlighted.
+                const glm::vec2 at = impl_->ToCanvas(e.motion.x, e.motion.y);
+                engine::Input::FeedPointer(at.x, at.y, impl_->held);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                // A mouse gone from the window is over no control.
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE && !impl_->held)
+                    engine::Input::FeedPointer(-1.0f, -1.0f, false);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:

@@ -16,8 +16,11 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/RawImage.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/Selectable.h"
+#include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
 #include "engine/Video/VideoPlayer.h"
+#include "frontend/Palette.h"
 #include "frontend/views/VideoStandIn.h"
 #include "frontend/views/Views.h"
 
@@ -25,6 +28,10 @@ namespace frontend {
 namespace {
 
 SDL_Color ToSdl(engine::Color32 c) { return {c.r, c.g, c.b, c.a}; }
+
+engine::Color32 Tinted(engine::Color32 c, const engine::Color& tint) {
+    return engine::ToColor32(engine::ToColor(c) * tint);
+}
 
 // The player whose picture a raw image shows: one on the same object, else
 // the one whose target texture carries the image's texture name.
@@ -107,7 +114,11 @@ void Painter::Paint() {
                 if (!g->parent() && (g->scene() && g->scene()->kept) == kept) Visit(g, {0.0f, 0.0f});
     collect_ = nullptr;
     if (!space)
-        backdrop_.Draw(items_, {[this](const DrawItem& item) { DrawGraphic(item.graphic, item.pivot); },
+        backdrop_.Draw(items_, {[this](const DrawItem& item) {
+                                    tint_ = item.tint;
+                                    DrawGraphic(item.graphic, item.pivot, item.control);
+                                    tint_ = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+                                },
                                 [this](const DrawItem& item) { return IsVeil(item); },
                                 [](const DrawItem& item) {
                                     const auto* raw = dynamic_cast<const engine::RawImage*>(item.graphic);
@@ -126,9 +137,14 @@ void Painter::Visit(engine::GameObject* object, glm::vec2 parentPivot) {
     if (!insetPass_ && std::find(inWorld_.begin(), inWorld_.end(), object) != inWorld_.end()) return;
     glm::vec2 pivot = parentPivot;
     if (const auto* rt = object->GetComponent<engine::RectTransform>()) pivot += rt->anchoredPosition();
+    const engine::Selectable* control = object->GetComponent<engine::Selectable>();
     for (engine::Graphic* g : object->GetComponents<engine::Graphic>())
-        if (g->enabled()) collect_ ? collect_->push_back({g, pivot}) : DrawGraphic(g, pivot);
+        if (g->enabled()) collect_ ? collect_->push_back({g, pivot, control, tint_}) : DrawGraphic(g, pivot, control);
+    // A control shows its state on what lies on it: its caption, its icon.
+    const engine::Color outer = tint_;
+    if (control) tint_ = outer * control->CurrentTint();
     for (engine::GameObject* child : object->children()) Visit(child, pivot);
+    tint_ = outer;
 }
 
 void Painter::MarkInWorld(const engine::GameObject* root) {
@@ -150,7 +166,7 @@ void Painter::DrawInset(engine::GameObject* root, glm::vec2 min, glm::vec2 max) 
     insetOffset_ = {0.0f, 0.0f};
 }
 
-void Painter::DrawGraphic(engine::Graphic* graphic, glm::vec2 pivot) {
+void Painter::DrawGraphic(engine::Graphic* graphic, glm::vec2 pivot, const engine::Selectable* control) {
     if (auto* text = dynamic_cast<engine::Text*>(graphic)) {
         const engine::Rect r = text->rect();
         const SDL_FPoint topLeft = ToScreen(pivot + glm::vec2{r.xMin(), r.yMax()});
@@ -164,7 +180,7 @@ void Painter::DrawGraphic(engine::Graphic* graphic, glm::vec2 pivot) {
         if (box.x > static_cast<float>(w) + reach || box.y > static_cast<float>(h) + reach || box.x + box.w < -reach ||
             box.y + box.h < -reach)
             return;
-        text_.Draw(*text, box, scale(), engine::Color::white);
+        text_.Draw(*text, box, scale(), tint_);
         return;
     }
     if (auto* raw = dynamic_cast<engine::RawImage*>(graphic)) {
@@ -180,16 +196,46 @@ void Painter::DrawGraphic(engine::Graphic* graphic, glm::vec2 pivot) {
         }
         return;
     }
-    SDL_Texture* texture = nullptr;
-    if (auto* image = dynamic_cast<engine::Image*>(graphic); image && image->sprite())
-        texture = SpriteTexture(image->sprite()->name());
-    DrawMesh(*graphic, pivot, texture, nullptr);
+    auto* image = dynamic_cast<engine::Image*>(graphic);
+    // A control's own image shows the picture of its state.
+    const std::shared_ptr<const engine::Sprite> sprite =
+        image ? (control ? control->CurrentSprite(image->sprite()) : image->sprite()) : nullptr;
+    if (!sprite) {
+        DrawMesh(*graphic, pivot, nullptr, nullptr);
+        return;
+    }
+    SDL_Texture* texture = SpriteTexture(sprite->name());
+    if (!texture) {
+        DrawNeutralPlate(*graphic, pivot);
+        return;
+    }
+    DrawMesh(*graphic, pivot, texture, nullptr, sprite->border() / image->pixelsPerUnitMultiplier());
+}
+
+// A sprite without a picture still reads as a thing on the screen, never as
+// a white hole: docs/style.md's neutral plate, in the image's own alpha.
+void Painter::DrawNeutralPlate(const engine::Graphic& graphic, glm::vec2 pivot) {
+    const float alpha = graphic.color().a;
+    const engine::Color fill{engine::ToColor(palette::kNeutral).r, engine::ToColor(palette::kNeutral).g,
+                             engine::ToColor(palette::kNeutral).b, alpha};
+    DrawMesh(graphic, pivot, nullptr, &fill);
+    const engine::Rect r = graphic.rect();
+    if (r.width <= 2.0f * palette::kBorderWidth || r.height <= 2.0f * palette::kBorderWidth) return;
+    engine::Color32 edge = palette::kBorder;
+    edge.a = engine::ChannelToByte(alpha);
+    const glm::vec2 lo = pivot + glm::vec2{r.xMin(), r.yMin()};
+    const glm::vec2 hi = pivot + glm::vec2{r.xMax(), r.yMax()};
+    const float b = palette::kBorderWidth;
+    Rect(lo, {hi.x, lo.y + b}, edge);
+    Rect({lo.x, hi.y - b}, hi, edge);
+    Rect({lo.x, lo.y + b}, {lo.x + b, hi.y - b}, edge);
+    Rect({hi.x - b, lo.y + b}, {hi.x, hi.y - b}, edge);
 }
 
 // The graphic's own mesh (fill amount, gradients and all), one quad per four
 // vertices.
 void Painter::DrawMesh(const engine::Graphic& graphic, glm::vec2 pivot, SDL_Texture* texture,
-                       const engine::Color* replace) {
+                       const engine::Color* replace, float sliceBorder) {
     const auto& vertices = graphic.vertices();
     if (vertices.size() < 4) return;
     scratch_.clear();
@@ -202,7 +248,7 @@ void Painter::DrawMesh(const engine::Graphic& graphic, glm::vec2 pivot, SDL_Text
             const engine::UIVertex& v = vertices[q + k];
             SDL_Vertex out;
             out.position = ToScreen(pivot + glm::vec2{v.position.x, v.position.y});
-            out.color = ToSdl(replace ? replaced : v.color);
+            out.color = ToSdl(Tinted(replace ? replaced : v.color, tint_));
             out.tex_coord = {v.uv0.x, 1.0f - v.uv0.y};
             anyVisible = anyVisible || out.color.a > 0;
             scratch_.push_back(out);
@@ -211,14 +257,14 @@ void Painter::DrawMesh(const engine::Graphic& graphic, glm::vec2 pivot, SDL_Text
     }
     // Invisible overlays and blockers cost nothing.
     if (!anyVisible) return;
-    if (scratch_.size() == 4 && DrawAsRect(texture)) return;
+    if (scratch_.size() == 4 && DrawAsRect(texture, sliceBorder)) return;
     SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
 }
 
 // One axis-aligned quad of one colour, filled or showing a whole texture: the
 // renderers' rectangle paths are many times faster than their triangles.
-bool Painter::DrawAsRect(SDL_Texture* texture) {
+bool Painter::DrawAsRect(SDL_Texture* texture, float sliceBorder) {
     const SDL_Vertex* v = scratch_.data();
     for (int k = 1; k < 4; ++k)
         if (std::memcmp(&v[k].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
@@ -244,6 +290,14 @@ bool Painter::DrawAsRect(SDL_Texture* texture) {
         if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return true;
     }
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    // A plate keeps its outline's width however far it is stretched; a bar's
+    // partial fill is a shorter plate with the same outline.
+    if (sliceBorder > 0.0f) {
+        DrawSliced(texture, dst, sliceBorder);
+        return true;
+    }
     // Only a texture shown whole and upright; a partial fill goes the long way.
     for (int k = 0; k < 4; ++k) {
         const bool u = v[k].tex_coord.x == 0.0f || v[k].tex_coord.x == 1.0f;
@@ -252,10 +306,32 @@ bool Painter::DrawAsRect(SDL_Texture* texture) {
         if ((v[k].tex_coord.x == 0.0f) != (v[k].position.x == minX)) return false;
         if ((v[k].tex_coord.y == 0.0f) != (v[k].position.y == minY)) return false;
     }
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     return true;
+}
+
+// Nine pieces: the corners as they are, the edges stretched along their
+// length only, the middle both ways. `border` is in canvas pixels, the same
+// count of the picture's pixels at each edge.
+void Painter::DrawSliced(SDL_Texture* texture, const SDL_FRect& dst, float border) {
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const int src = std::min(static_cast<int>(std::lround(border)), std::min(tw, th) / 2);
+    // A plate smaller than its two borders shares its size between them.
+    const float out = std::min(border * scale(), std::min(dst.w, dst.h) * 0.5f);
+    const int srcX[4] = {0, src, tw - src, tw};
+    const int srcY[4] = {0, src, th - src, th};
+    const float dstX[4] = {dst.x, dst.x + out, dst.x + dst.w - out, dst.x + dst.w};
+    const float dstY[4] = {dst.y, dst.y + out, dst.y + dst.h - out, dst.y + dst.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect from{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
+            const SDL_FRect to{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+            if (from.w <= 0 || from.h <= 0 || to.w <= 0.0f || to.h <= 0.0f) continue;
+            SDL_RenderCopyF(renderer_, texture, &from, &to);
+        }
+    }
 }
 
 void Painter::DrawVideo(const engine::RawImage& image, const engine::VideoPlayer& video, glm::vec2 pivot) {
@@ -266,8 +342,7 @@ void Painter::DrawVideo(const engine::RawImage& image, const engine::VideoPlayer
 bool Painter::IsVeil(const DrawItem& item) {
     engine::Graphic* g = item.graphic;
     if (dynamic_cast<engine::Text*>(g) || dynamic_cast<engine::RawImage*>(g)) return false;
-    if (auto* image = dynamic_cast<engine::Image*>(g); image && image->sprite() && SpriteTexture(image->sprite()->name()))
-        return false;
+    if (auto* image = dynamic_cast<engine::Image*>(g); image && image->sprite()) return false;
     const auto& v = g->vertices();
     if (v.size() != 4) return false;
     glm::vec2 min{1e9f};
@@ -289,8 +364,8 @@ SDL_Texture* Painter::SpriteTexture(const std::string& name) {
         if (!texture)
             engine::Debug::LogWarning("Front end: cannot read the picture " + file->string() + ": " + IMG_GetError());
     }
-    // Remembered either way: a sprite without a picture is a flat shape of
-    // its colour, and its file is not looked for again every frame.
+    // Remembered either way: a sprite without a picture is drawn as the
+    // neutral plate, and its file is not looked for again every frame.
     sprites_[name] = texture;
     return texture;
 }
@@ -306,7 +381,7 @@ void Painter::Polygon(const std::vector<glm::vec2>& corners, const std::vector<e
         v.tex_coord = {0.0f, 0.0f};
         scratch_.push_back(v);
     }
-    if (scratch_.size() == 4 && DrawAsRect(nullptr)) return;
+    if (scratch_.size() == 4 && DrawAsRect(nullptr, 0.0f)) return;
     for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i) {
         indices_.push_back(0);
         indices_.push_back(i);

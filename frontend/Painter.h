@@ -24,6 +24,8 @@ namespace engine {
 class GameObject;
 class Graphic;
 class RawImage;
+class Selectable;
+class Sprite;
 class VideoPlayer;
 }  // namespace engine
 
@@ -72,9 +74,12 @@ public:
 
 private:
     void Visit(engine::GameObject* object, glm::vec2 parentPivot);
-    void DrawGraphic(engine::Graphic* graphic, glm::vec2 pivot);
-    void DrawMesh(const engine::Graphic& graphic, glm::vec2 pivot, SDL_Texture* texture, const engine::Color* replace);
-    bool DrawAsRect(SDL_Texture* texture);
+    void DrawGraphic(engine::Graphic* graphic, glm::vec2 pivot, const engine::Selectable* control);
+    void DrawMesh(const engine::Graphic& graphic, glm::vec2 pivot, SDL_Texture* texture, const engine::Color* replace,
+                  float sliceBorder = 0.0f);
+    bool DrawAsRect(SDL_Texture* texture, float sliceBorder);
+    void DrawSliced(SDL_Texture* texture, const SDL_FRect& dst, float border);
+    void DrawNeutralPlate(const engine::Graphic& graphic, glm::vec2 pivot);
     void DrawVideo(const engine::RawImage& image, const engine::VideoPlayer& video, glm::vec2 pivot);
     bool IsVeil(const DrawItem& item);
     SDL_Texture* SpriteTexture(const std::string& name);
@@ -88,6 +93,9 @@ private:
     glm::vec2 insetOffset_{0.0f};
     std::vector<const engine::GameObject*> inWorld_;
     bool insetPass_ = false;
+    // What the control being drawn lays over the graphics on it: its state's
+    // tint (docs/style.md's button states).
+    engine::Color tint_{1.0f, 1.0f, 1.0f, 1.0f};
     std::map<std::string, SDL_Texture*, std::less<>> sprites_;
     std::unique_ptr<VideoStandIn> videos_;
     PictureCache pictures_;

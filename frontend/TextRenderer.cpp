@@ -144,10 +144,16 @@ TextRenderer::Cached* TextRenderer::Texture(const std::string& text, int pixelSi
     return &it->second;
 }
 
-TextRenderer::Layout TextRenderer::LayOut(const engine::Text& text, float boxWidth, float boxHeight, float scale) {
+TextRenderer::Layout TextRenderer::LayOut(const engine::Text& text, float boxWidth, float boxHeight, float scale,
+                                          const engine::Color& tint) {
     Layout layout;
     const SDL_FRect box{0.0f, 0.0f, boxWidth, boxHeight};
-    const auto lines = ParseRichText(text.text(), text.supportRichText(), text.fontSize(), engine::ToColor32(text.color()));
+    auto lines = ParseRichText(text.text(), text.supportRichText(), text.fontSize(), engine::ToColor32(text.color()));
+    // A control's state colours its caption, markup colours included.
+    const engine::Color rgb{tint.r, tint.g, tint.b, 1.0f};
+    if (!(rgb == engine::Color::white))
+        for (auto& line : lines)
+            for (TextRun& run : line) run.color = engine::ToColor32(engine::ToColor(run.color) * rgb);
 
     struct Piece {
         const TextRun* run;
@@ -250,12 +256,13 @@ void TextRenderer::Draw(const engine::Text& text, const SDL_FRect& box, float sc
     for (const int n : {text.fontSize(), static_cast<int>(text.supportRichText()), static_cast<int>(text.alignment()),
                         static_cast<int>(own.r), static_cast<int>(own.g), static_cast<int>(own.b), static_cast<int>(own.a),
                         static_cast<int>(std::lround(box.w * 8.0f)), static_cast<int>(std::lround(box.h * 8.0f)),
-                        static_cast<int>(std::lround(scale * 4096.0f))}) {
+                        static_cast<int>(std::lround(scale * 4096.0f)), static_cast<int>(engine::ChannelToByte(tint.r)),
+                        static_cast<int>(engine::ChannelToByte(tint.g)), static_cast<int>(engine::ChannelToByte(tint.b))}) {
         key += std::to_string(n);
         key += ',';
     }
     auto it = layouts_.find(key);
-    if (it == layouts_.end()) it = layouts_.emplace(key, LayOut(text, box.w, box.h, scale)).first;
+    if (it == layouts_.end()) it = layouts_.emplace(key, LayOut(text, box.w, box.h, scale, tint)).first;
     it->second.lastUsed = frame_;
     for (const Placed& p : it->second.pieces) {
         p.texture->lastUsed = frame_;

@@ -31,7 +31,8 @@ public:
     bool Ready() const { return !fontFiles_[0].empty(); }
 
     // `screenRect` is the text's rectangle in window pixels (top-left origin),
-    // `scale` window pixels per canvas pixel.
+    // `scale` window pixels per canvas pixel. `tint` multiplies every colour
+    // of the text (a control's state over its caption).
     void Draw(const engine::Text& text, const SDL_FRect& screenRect, float scale, const engine::Color& tint);
     // One line in one look, for the views' labels.
     void DrawLabel(const std::string& text, float x, float y, int pixelSize, engine::Color32 color, bool centred);
@@ -57,7 +58,7 @@ private:
         std::vector<Placed> pieces;
         std::uint64_t lastUsed = 0;
     };
-    Layout LayOut(const engine::Text& text, float boxWidth, float boxHeight, float scale);
+    Layout LayOut(const engine::Text& text, float boxWidth, float boxHeight, float scale, const engine::Color& tint);
     TTF_Font* Font(int pixelSize, bool bold, bool italic);
     Cached* Texture(const std::string& text, int pixelSize, bool bold, bool italic, engine::Color32 color, bool shadow);
 

@@ -133,6 +133,9 @@ void EventSystem::Update() {
     if (current() != this) return;
     ReleaseHidden();
     const glm::vec2 at = Input::pointerPosition();
+    GameObject* hovered = hovered_.get();
+    const bool hoveredGone = hovering_ && (!hovered || !hovered->activeInHierarchy());
+    if (at != hoveredAt_ || hoveredGone || Input::GetPointerDown() || Input::GetPointerUp()) Hover(at);
     if (Input::GetPointerDown()) Press(at);
     if (Input::GetPointerUp()) Release(at);
 }
@@ -172,6 +175,30 @@ void EventSystem::Release(glm::vec2 at) {
     data_.pointerPress = nullptr;
 }
 
+void EventSystem::Hover(glm::vec2 at) {
+    hoveredAt_ = at;
+    GameObject* now = HandlerOf<IPointerEnterHandler>(ObjectUnder(at));
+    if (now && now == hovered_.get()) return;
+    LeaveHovered();
+    if (!now) return;
+    hovered_ = now;
+    hovering_ = true;
+    data_.position = at;
+    data_.pointerEnter = now;
+    Execute<IPointerEnterHandler>(now, "OnPointerEnter", [&](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
+}
+
+void EventSystem::LeaveHovered() {
+    GameObject* old = hovered_.get();
+    hovered_.reset();
+    hovering_ = false;
+    data_.pointerEnter = nullptr;
+    // One switched off has already forgotten the pointer (Selectable's
+    // OnDisable); one still live is told it has left.
+    if (old && old->activeInHierarchy())
+        Execute<IPointerExitHandler>(old, "OnPointerExit", [&](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+}
+
 void EventSystem::ReleaseHidden() {
     GameObject* pressed = pressed_.get();
     if (!pressed || pressed->activeInHierarchy()) return;
@@ -187,13 +214,19 @@ void EventSystem::ReleaseHidden() {
 }
 
 void EventSystem::OnDisable() {
+    GameObject* hovered = hovered_.get();
+    hovered_.reset();
+    hovering_ = false;
     GameObject* pressed = pressed_.get();
     pressed_.reset();
     clickTarget_.reset();
-    if (!pressed) return;
+    if (!pressed && !hovered) return;
     // A scene being unloaded takes its controls with it: nothing to tell, and
     // no handler should act in the middle of the load.
     if (Engine* engine = Engine::Current(); engine && engine->stage() == FrameStage::SceneLoad) return;
+    if (hovered && hovered->activeInHierarchy())
+        Execute<IPointerExitHandler>(hovered, "OnPointerExit", [&](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+    if (!pressed) return;
     data_.pointerPress = pressed;
     Execute<IPointerUpHandler>(pressed, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
     data_.pointerPress = nullptr;

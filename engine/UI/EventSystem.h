@@ -23,6 +23,14 @@
 // other Update of the frame and the scene reacts in the very frame of the
 // touch. One created later is warned about when its scene is built.
 //
+// Before a press or a release, and whenever the pointer has moved, the event
+// system also finds the nearest object under the pointer that answers enter
+// and exit; when that object changes, the old one hears the exit and the new
+// one the enter. A hovering mouse and a finger both move the pointer, so a
+// control under either is highlighted. Where the pointer rests, what lies
+// under it is looked up again only once the hovered object is switched off,
+// so a still pointer costs no walk of the UI every frame.
+//
 // With no event system, or only disabled ones, nothing receives UI input.
 // With several, the first active and enabled one works and the others wait.
 
@@ -52,6 +60,8 @@ public:
 
     // The object holding the press now (empty when none).
     GameObject* pressedObject() const { return pressed_.get(); }
+    // The object the pointer is over now, as enter and exit were told.
+    GameObject* hoveredObject() const { return hovered_.get(); }
 
     void Awake() override;
     void Update() override;
@@ -63,8 +73,13 @@ private:
     void Press(glm::vec2 at);
     void Release(glm::vec2 at);
     void ReleaseHidden();
+    void Hover(glm::vec2 at);
+    void LeaveHovered();
 
     Ref<GameObject> pressed_;
+    Ref<GameObject> hovered_;
+    bool hovering_ = false;  // hovered_ was set and not yet left
+    glm::vec2 hoveredAt_{0.0f, 0.0f};
     Ref<GameObject> clickTarget_;
     PointerEventData data_;
 };

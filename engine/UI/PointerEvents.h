@@ -15,6 +15,28 @@ struct PointerEventData {
     glm::vec2 pressPosition{0.0f, 0.0f};
     // The object that took the press (null before one has).
     GameObject* pointerPress = nullptr;
+    // The object the pointer is over, as enter and exit are told (null when
+    // over nothing that answers them).
+    GameObject* pointerEnter = nullptr;
+};
+
+// Sent when the pointer comes over the object (the nearest one under it that
+// answers), and when it leaves it again: how a control knows it is
+// highlighted.
+class IPointerEnterHandler {
+public:
+    virtual void OnPointerEnter(const PointerEventData& data) = 0;
+
+protected:
+    ~IPointerEnterHandler() = default;
+};
+
+class IPointerExitHandler {
+public:
+    virtual void OnPointerExit(const PointerEventData& data) = 0;
+
+protected:
+    ~IPointerExitHandler() = default;
 };
 
 class IPointerDownHandler {

@@ -1,5 +1,6 @@
 #include "engine/UI/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -24,8 +25,8 @@ std::optional<float> ReadDimension(const nlohmann::ordered_json& json, const cha
 
 }  // namespace
 
-Sprite::Sprite(std::string name, float width, float height, float pixelsPerUnit)
-    : name_(std::move(name)), width_(width), height_(height), pixelsPerUnit_(pixelsPerUnit) {}
+Sprite::Sprite(std::string name, float width, float height, float pixelsPerUnit, float border)
+    : name_(std::move(name)), width_(width), height_(height), pixelsPerUnit_(pixelsPerUnit), border_(border) {}
 
 std::shared_ptr<const Sprite> Sprite::Load(std::string_view path) {
     // Resources tries "<path>.sprite.json" first; its warning names the path
@@ -49,9 +50,14 @@ std::shared_ptr<const Sprite> Sprite::Load(std::string_view path) {
         Debug::LogError("Sprite.Load: \"pixelsPerUnit\" of " + quoted + " must be a positive number.");
         return nullptr;
     }
+    const std::optional<float> border = ReadDimension(*json, "border", 0.0f, false);
+    if (!border || *border * 2.0f > std::min(*width, *height)) {
+        Debug::LogError("Sprite.Load: \"border\" of " + quoted + " must be a number from 0 to half the smaller side.");
+        return nullptr;
+    }
     const std::string_view::size_type slash = path.find_last_of('/');
     std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
-    return std::make_shared<const Sprite>(std::move(name), *width, *height, *ppu);
+    return std::make_shared<const Sprite>(std::move(name), *width, *height, *ppu, *border);
 }
 
 }  // namespace engine

@@ -1,12 +1,36 @@
 #include "Core/Others/LocalizationPCMobile.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/Style.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
 
 namespace Gloamwick::Scenes {
+
+namespace Style {
+
+std::shared_ptr<const engine::Sprite> Plate(const std::string& name) {
+    return std::make_shared<const engine::Sprite>(name, 32.0f, 32.0f, 100.0f, 8.0f);
+}
+
+std::shared_ptr<const engine::Sprite> Icon(const std::string& name) {
+    return std::make_shared<const engine::Sprite>(name, 128.0f, 128.0f);
+}
+
+}  // namespace Style
+
+namespace {
+
+// What a colour must be multiplied by to become `to`: the caption is drawn in
+// the text colour and the button's state tints it.
+engine::Color TintFrom(const engine::Color& from, const engine::Color& to) {
+    return {to.r / from.r, to.g / from.g, to.b / from.b, 1.0f};
+}
+
+}  // namespace
 
 engine::GameObject* Place(engine::GameObject* object, glm::vec2 at, glm::vec2 size) {
     auto* rect = engine::RectTransform::Of(object);
@@ -22,16 +46,24 @@ engine::GameObject* FullScreen(engine::GameObject* parent, const std::string& na
 engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, glm::vec2 at,
                            const std::string& caption, glm::vec2 size) {
     auto* object = Place(engine::GameObject::Create(name, parent), at, size);
-    // Dark plates with light captions, so a caption reads on any background.
-    object->AddComponent<engine::Image>()->SetColor({0.16f, 0.16f, 0.19f, 1.0f});
+    // Dark plates with light captions, so a caption reads on any background;
+    // docs/style.md's button states for the pointer over it, holding it, or a
+    // button that does not answer.
+    object->AddComponent<engine::Image>()->SetSprite(Style::Plate("ui_button"));
     auto* label = engine::GameObject::Create(name + " Label", object)->AddComponent<engine::Text>();
     label->SetSize(size.x, size.y);
     label->SetText(caption);
-    label->SetFontSize(40);
+    label->SetFontSize(Style::kBody);
     label->SetAlignment(engine::TextAnchor::MiddleCenter);
-    label->SetColor({0.92f, 0.92f, 0.88f, 1.0f});
+    label->SetColor(Style::kText);
     label->raycastTarget = false;  // the button, not its caption, takes the touch
-    return object->AddComponent<engine::Button>();
+    auto* button = object->AddComponent<engine::Button>();
+    button->spriteState.highlightedSprite = Style::Plate("ui_button_highlighted");
+    button->spriteState.pressedSprite = Style::Plate("ui_button_pressed");
+    button->spriteState.disabledSprite = Style::Plate("ui_button_disabled");
+    button->colors.pressedColor = TintFrom(Style::kText, Style::kAccent);
+    button->colors.disabledColor = TintFrom(Style::kText, Style::kTextDisabled);
+    return button;
 }
 
 engine::Text* Localize(engine::Text* label, const std::string& key) {

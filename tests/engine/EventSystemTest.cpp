@@ -16,6 +16,8 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/PointerEvents.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/Selectable.h"
+#include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
@@ -504,3 +506,152 @@ TEST_F(EventSystemTest, ARaycastSeesTheTopmostTargetAndNothingOutsideTheControls
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- states
+
+namespace {
+
+using State = Selectable::SelectionState;
+
+const char* Named(State s) {
+    switch (s) {
+        case State::Normal: return "normal";
+        case State::Highlighted: return "highlighted";
+        case State::Pressed: return "pressed";
+        case State::Disabled: return "disabled";
+    }
+    return "?";
+}
+
+}  // namespace
+
+// The pointer walks over two buttons, presses, drags off and back, and one
+// button is switched to not interactable: after each step both buttons are in
+// the state the window draws, with that state's picture and tint.
+TEST_F(EventSystemTest, AButtonIsHighlightedUnderThePointerPressedWhileHeldOverItAndDisabledWhenItDoesNotAnswer) {
+    Button* a = nullptr;
+    Button* b = nullptr;
+    const auto plate = std::make_shared<const Sprite>("plate", 32.0f, 32.0f);
+    const auto hover = std::make_shared<const Sprite>("hover", 32.0f, 32.0f);
+    const auto held = std::make_shared<const Sprite>("held", 32.0f, 32.0f);
+    const auto off = std::make_shared<const Sprite>("off", 32.0f, 32.0f);
+    const Color dim{0.5f, 0.5f, 0.5f, 1.0f};
+    const Color warm{1.0f, 0.8f, 0.3f, 1.0f};
+    Load([&](GameObject* canvas) {
+        a = MakeButton("A", canvas, {500, 500});
+        b = MakeButton("B", canvas, {900, 500});
+        // A caption on A: the pointer over it is over A.
+        MakeRect("A Label", a->gameObject(), {0, 0}, {100, 40})->AddComponent<Text>()->raycastTarget = true;
+        for (Button* button : {a, b}) {
+            button->GetComponent<Image>()->SetSprite(plate);
+            button->spriteState = {hover, held, off};
+            button->colors.pressedColor = warm;
+            button->colors.disabledColor = dim;
+        }
+    });
+    const glm::vec2 overA{500, 500};
+    const glm::vec2 overALabel{510, 505};
+    const glm::vec2 overB{900, 500};
+    const glm::vec2 between{700, 500};
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        State a;
+        State b;
+    };
+    const Step steps[] = {
+        {"nothing yet: the pointer has not moved", [] {}, State::Normal, State::Normal},
+        {"over A", [&] { pointer::MoveTo(t, overA); }, State::Highlighted, State::Normal},
+        {"over A's caption", [&] { pointer::MoveTo(t, overALabel); }, State::Highlighted, State::Normal},
+        {"over B", [&] { pointer::MoveTo(t, overB); }, State::Normal, State::Highlighted},
+        {"between them", [&] { pointer::MoveTo(t, between); }, State::Normal, State::Normal},
+        {"pressed on A", [&] { pointer::PressAt(t, overA); }, State::Pressed, State::Normal},
+        {"held, dragged onto B", [&] { pointer::MoveTo(t, overB); }, State::Normal, State::Highlighted},
+        {"held, dragged back onto A", [&] { pointer::MoveTo(t, overA); }, State::Pressed, State::Normal},
+        {"released on A", [&] { pointer::ReleaseAt(t, overA); }, State::Highlighted, State::Normal},
+        {"A no longer answers", [&] { a->interactable = false; t.Step(); }, State::Disabled, State::Normal},
+        {"a press on a disabled A", [&] { pointer::PressAt(t, overA); }, State::Disabled, State::Normal},
+        {"released, A answers again", [&] {
+             pointer::ReleaseAt(t, overA);
+             a->interactable = true;
+         }, State::Highlighted, State::Normal},
+        {"a finger lands on B", [&] { pointer::PressAt(t, overB); }, State::Normal, State::Pressed},
+        {"and lifts", [&] { pointer::ReleaseAt(t, overB); }, State::Normal, State::Highlighted},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.label);
+        s.act();
+        EXPECT_STREQ(Named(a->currentSelectionState()), Named(s.a));
+        EXPECT_STREQ(Named(b->currentSelectionState()), Named(s.b));
+        for (Button* button : {a, b}) {
+            const State st = button->currentSelectionState();
+            const auto& shown = button->CurrentSprite(plate);
+            const auto& expected = st == State::Highlighted ? hover
+                                   : st == State::Pressed   ? held
+                                   : st == State::Disabled  ? off
+                                                            : plate;
+            EXPECT_EQ(shown, expected) << button->gameObject()->name();
+            const Color tint = st == State::Pressed ? warm : st == State::Disabled ? dim : Color::white;
+            EXPECT_EQ(button->CurrentTint(), tint) << button->gameObject()->name();
+        }
+    }
+    EXPECT_EQ(g_events, (Events{"A click", "B click"}));
+}
+
+// What covers a control, or takes it away from under a resting pointer,
+// takes its highlight too; the control hears the exit once.
+TEST_F(EventSystemTest, AHighlightEndsWhenTheControlIsCoveredHiddenOrTheEventSystemStops) {
+    struct Exits : Behaviour, IPointerEnterHandler, IPointerExitHandler {
+        int enters = 0;
+        int exits = 0;
+        void OnPointerEnter(const PointerEventData&) override { ++enters; }
+        void OnPointerExit(const PointerEventData&) override { ++exits; }
+    };
+    struct Case {
+        const char* label;
+        std::function<void(GameObject* canvas, Button* button)> act;
+        int exits;
+    };
+    const Case cases[] = {
+        {"a panel opens over it and the pointer moves on it",
+         [&](GameObject* canvas, Button*) {
+             MakeRect("Panel", canvas, {500, 500}, {600, 600})->AddComponent<Image>();
+             pointer::MoveTo(t, {505, 500});
+         },
+         1},
+        {"it is hidden under the resting pointer",
+         [&](GameObject*, Button* button) {
+             button->gameObject()->SetActive(false);
+             t.Step();
+         },
+         0},
+        {"the event system stops",
+         [&](GameObject*, Button*) {
+             events->SetEnabled(false);
+             t.Step();
+         },
+         1},
+        {"the pointer leaves the canvas",
+         [&](GameObject*, Button*) { pointer::MoveTo(t, {-1, -1}); },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        GameObject* canvas = nullptr;
+        Button* button = nullptr;
+        Load([&](GameObject* root) {
+            canvas = root;
+            button = MakeButton("A", root, {500, 500});
+        });
+        auto* probe = button->gameObject()->AddComponent<Exits>();
+        pointer::MoveTo(t, {500, 500});
+        ASSERT_TRUE(button->isHighlighted());
+        EXPECT_EQ(events->hoveredObject(), button->gameObject());
+        c.act(canvas, button);
+        EXPECT_FALSE(button->isHighlighted());
+        EXPECT_EQ(events->hoveredObject(), nullptr);
+        EXPECT_EQ(probe->enters, 1);
+        EXPECT_EQ(probe->exits, c.exits);
+        pointer::MoveTo(t, {0, 0});
+    }
+}

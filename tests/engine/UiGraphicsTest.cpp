@@ -503,6 +503,9 @@ TEST(SpriteTest, LoadsDescriptorsAndReportsMissingOrBrokenOnes) {
     service_test::LogCapture log;
     assets.Write("Resources/UI/Icons/star.sprite.json", R"({"width": 64, "height": 32})");
     assets.Write("Resources/UI/wide.sprite.json", R"({"width": 512, "height": 8, "pixelsPerUnit": 50})");
+    assets.Write("Resources/UI/plate.sprite.json", R"({"width": 32, "height": 24, "border": 12})");
+    assets.Write("Resources/UI/thickborder.sprite.json", R"({"width": 32, "height": 24, "border": 13})");
+    assets.Write("Resources/UI/badborder.sprite.json", R"({"width": 32, "height": 24, "border": -2})");
     assets.Write("Resources/UI/noheight.sprite.json", R"({"width": 64})");
     assets.Write("Resources/UI/negative.sprite.json", R"({"width": -1, "height": 4})");
     assets.Write("Resources/UI/text.sprite.json", R"({"width": "64", "height": 4})");
@@ -519,11 +522,16 @@ TEST(SpriteTest, LoadsDescriptorsAndReportsMissingOrBrokenOnes) {
     auto wide = Sprite::Load("UI/wide");
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide->pixelsPerUnit(), 50.0f);
+    EXPECT_EQ(wide->border(), 0.0f);
+    auto plate = Sprite::Load("UI/plate");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->border(), 12.0f);
     EXPECT_EQ(log.Total(), 0);
 
     EXPECT_EQ(Sprite::Load("UI/missing"), nullptr);
     EXPECT_EQ(log.Count(LogType::Warning, "UI/missing"), 1);
-    for (const char* bad : {"UI/noheight", "UI/negative", "UI/text", "UI/badppu", "UI/list", "UI/broken"}) {
+    for (const char* bad : {"UI/noheight", "UI/negative", "UI/text", "UI/badppu", "UI/list", "UI/broken", "UI/thickborder",
+                            "UI/badborder"}) {
         log.Clear();
         EXPECT_EQ(Sprite::Load(bad), nullptr) << bad;
         EXPECT_EQ(log.Count(LogType::Error), 1) << bad;
