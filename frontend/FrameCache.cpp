@@ -1,5 +1,6 @@
 #include "frontend/FrameCache.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/UI/Graphic.h"
@@ -77,6 +78,57 @@ void PictureCache::Copy(const std::string& key, const std::function<void()>& dra
         it = pictures_.emplace(key, texture).first;
     }
     CopyWhole(renderer_, it->second);
+}
+
+ScaledPictures::~ScaledPictures() {
+    for (auto& [source, scaled] : scaled_) SDL_DestroyTexture(scaled.texture);
+}
+
+SDL_Texture* ScaledPictures::Fit(SDL_Texture* texture, const SDL_FRect& dst) {
+    int tw = 0;
+    int th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return texture;
+    const int w = static_cast<int>(std::lround(dst.w));
+    const int h = static_cast<int>(std::lround(dst.h));
+    // Small ones are cheap either way, and a picture at its own size is copied as it is.
+    if ((w == tw && h == th) || w * h < 256 * 256 || w <= 0 || h <= 0) return texture;
+    auto it = scaled_.find(texture);
+    if (it == scaled_.end() || it->second.w != w || it->second.h != h) {
+        if (it != scaled_.end()) {
+            SDL_DestroyTexture(it->second.texture);
+            scaled_.erase(it);
+        }
+        SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        if (!target || SDL_SetRenderTarget(renderer_, target) != 0) {
+            if (target) SDL_DestroyTexture(target);
+            return texture;
+        }
+        // Made from the picture as it is, without the mods of this draw.
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture, &a);
+        SDL_GetTextureBlendMode(texture, &mode);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetRenderTarget(renderer_, previous);
+        it = scaled_.emplace(texture, Scaled{w, h, target}).first;
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureColorMod(it->second.texture, r, g, b);
+    SDL_SetTextureAlphaMod(it->second.texture, a);
+    SDL_SetTextureBlendMode(it->second.texture, mode);
+    return it->second.texture;
 }
 
 BackdropCache::~BackdropCache() {

@@ -44,6 +44,28 @@ private:
     int height_ = 0;
 };
 
+// Large pictures drawn at a size other than their own, kept scaled to it:
+// the software renderer's scaled copy costs many times a plain one.
+class ScaledPictures {
+public:
+    explicit ScaledPictures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~ScaledPictures();
+    ScaledPictures(const ScaledPictures&) = delete;
+    ScaledPictures& operator=(const ScaledPictures&) = delete;
+
+    // `texture` itself, or a copy of it at the size of `dst` carrying its
+    // colour, alpha and blend modes, to be copied unscaled.
+    SDL_Texture* Fit(SDL_Texture* texture, const SDL_FRect& dst);
+
+private:
+    struct Scaled {
+        int w, h;
+        SDL_Texture* texture;
+    };
+    SDL_Renderer* renderer_;
+    std::map<SDL_Texture*, Scaled> scaled_;
+};
+
 // One graphic of the UI pass, where the walk met it.
 struct DrawItem {
     engine::Graphic* graphic;

@@ -65,7 +65,8 @@ Painter::Painter(SDL_Renderer* renderer, const AssetIndex& assets, const std::fi
       text_(renderer, font, boldFont),
       videos_(std::make_unique<VideoStandIn>(renderer)),
       pictures_(renderer),
-      backdrop_(renderer) {
+      backdrop_(renderer),
+      scaledPictures_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -306,7 +307,7 @@ bool Painter::DrawAsRect(SDL_Texture* texture, float sliceBorder) {
         if ((v[k].tex_coord.x == 0.0f) != (v[k].position.x == minX)) return false;
         if ((v[k].tex_coord.y == 0.0f) != (v[k].position.y == minY)) return false;
     }
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, scaledPictures_.Fit(texture, dst), nullptr, &dst);
     return true;
 }
 
@@ -338,17 +339,23 @@ void Painter::DrawVideo(const engine::RawImage& image, const engine::VideoPlayer
     videos_->Draw(*this, image, video, pivot);
 }
 
-// One untextured quad over the whole canvas, see-through but not invisible.
+// One quad over the whole canvas that costs a full-screen pass: an
+// untextured one see-through but not invisible (a window's veil), or a
+// picture stretched over it (a loading screen's).
 bool Painter::IsVeil(const DrawItem& item) {
     engine::Graphic* g = item.graphic;
     if (dynamic_cast<engine::Text*>(g) || dynamic_cast<engine::RawImage*>(g)) return false;
-    if (auto* image = dynamic_cast<engine::Image*>(g); image && image->sprite()) return false;
+    bool picture = false;
+    if (auto* image = dynamic_cast<engine::Image*>(g); image && image->sprite()) {
+        if (!SpriteTexture(image->sprite()->name())) return false;
+        picture = true;
+    }
     const auto& v = g->vertices();
     if (v.size() != 4) return false;
     glm::vec2 min{1e9f};
     glm::vec2 max{-1e9f};
     for (const engine::UIVertex& corner : v) {
-        if (corner.color.a != v[0].color.a || corner.color.a == 0 || corner.color.a == 255) return false;
+        if (corner.color.a != v[0].color.a || corner.color.a == 0 || (!picture && corner.color.a == 255)) return false;
         const glm::vec2 at = item.pivot + glm::vec2{corner.position.x, corner.position.y};
         min = glm::min(min, at);
         max = glm::max(max, at);

@@ -100,6 +100,7 @@ private:
     std::unique_ptr<VideoStandIn> videos_;
     PictureCache pictures_;
     BackdropCache backdrop_;
+    ScaledPictures scaledPictures_;
     std::vector<DrawItem>* collect_ = nullptr;  // the UI pass gathers, then draws
     std::vector<DrawItem> items_;
     std::vector<SDL_Vertex> scratch_;
