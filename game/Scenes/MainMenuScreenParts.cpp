@@ -1,4 +1,5 @@
 #include "Scenes/MainMenuScreens.h"
+#include "Scenes/Style.h"
 #include "Scenes/SceneParts.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -54,6 +55,11 @@ engine::Dropdown* MakeDropdown(engine::GameObject* parent, const std::string& na
     auto* object = Place(engine::GameObject::Create(name, parent), at, {420.0f, 80.0f});
     object->AddComponent<engine::Image>();
     auto* dropdown = object->AddComponent<engine::Dropdown>();
+    Style::Dress(dropdown, "ui_dropdown");
+    auto* arrow = Place(engine::GameObject::Create(name + " Arrow", object), {175.0f, 0.0f}, {48.0f, 48.0f})
+                      ->AddComponent<engine::Image>();
+    arrow->SetSprite(Style::Icon("ui_dropdown_arrow"));
+    arrow->raycastTarget = false;
     auto* caption = engine::GameObject::Create(name + " Label", object)->AddComponent<engine::Text>();
     caption->SetSize(400.0f, 70.0f);
     caption->raycastTarget = false;
@@ -68,9 +74,10 @@ engine::Toggle* MakeToggle(engine::GameObject* parent, const std::string& name, 
     auto* object = Place(engine::GameObject::Create(name, parent), at, {80.0f, 80.0f});
     object->AddComponent<engine::Image>();
     auto* toggle = object->AddComponent<engine::Toggle>();
+    Style::Dress(toggle, "ui_toggle");
     auto* mark = engine::GameObject::Create(name + " Checkmark", object)->AddComponent<engine::Image>();
     mark->SetSize(56.0f, 56.0f);
-    mark->SetColor({0.2f, 0.2f, 0.2f, 1.0f});
+    mark->SetSprite(Style::Icon("ui_toggle_check"));
     mark->raycastTarget = false;
     toggle->graphic = mark;
     return toggle;

@@ -5,6 +5,7 @@
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/Selectable.h"
 #include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
 
@@ -20,17 +21,29 @@ std::shared_ptr<const engine::Sprite> Icon(const std::string& name) {
     return std::make_shared<const engine::Sprite>(name, 128.0f, 128.0f);
 }
 
-}  // namespace Style
-
 namespace {
 
 // What a colour must be multiplied by to become `to`: the caption is drawn in
-// the text colour and the button's state tints it.
+// the text colour and the control's state tints it.
 engine::Color TintFrom(const engine::Color& from, const engine::Color& to) {
     return {to.r / from.r, to.g / from.g, to.b / from.b, 1.0f};
 }
 
 }  // namespace
+
+void Dress(engine::Selectable* control, const std::string& plate) {
+    if (auto* image = control->GetComponent<engine::Image>()) {
+        image->SetSprite(Plate(plate));
+        image->SetColor(engine::Color::white);
+    }
+    control->spriteState.highlightedSprite = Plate("ui_button_highlighted");
+    control->spriteState.pressedSprite = Plate("ui_button_pressed");
+    control->spriteState.disabledSprite = Plate("ui_button_disabled");
+    control->colors.pressedColor = TintFrom(kText, kAccent);
+    control->colors.disabledColor = TintFrom(kText, kTextDisabled);
+}
+
+}  // namespace Style
 
 engine::GameObject* Place(engine::GameObject* object, glm::vec2 at, glm::vec2 size) {
     auto* rect = engine::RectTransform::Of(object);
@@ -49,7 +62,7 @@ engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, 
     // Dark plates with light captions, so a caption reads on any background;
     // docs/style.md's button states for the pointer over it, holding it, or a
     // button that does not answer.
-    object->AddComponent<engine::Image>()->SetSprite(Style::Plate("ui_button"));
+    object->AddComponent<engine::Image>();
     auto* label = engine::GameObject::Create(name + " Label", object)->AddComponent<engine::Text>();
     label->SetSize(size.x, size.y);
     label->SetText(caption);
@@ -58,11 +71,7 @@ engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, 
     label->SetColor(Style::kText);
     label->raycastTarget = false;  // the button, not its caption, takes the touch
     auto* button = object->AddComponent<engine::Button>();
-    button->spriteState.highlightedSprite = Style::Plate("ui_button_highlighted");
-    button->spriteState.pressedSprite = Style::Plate("ui_button_pressed");
-    button->spriteState.disabledSprite = Style::Plate("ui_button_disabled");
-    button->colors.pressedColor = TintFrom(Style::kText, Style::kAccent);
-    button->colors.disabledColor = TintFrom(Style::kText, Style::kTextDisabled);
+    Style::Dress(button);
     return button;
 }
 

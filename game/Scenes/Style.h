@@ -8,6 +8,7 @@
 #include "engine/UI/Color.h"
 
 namespace engine {
+class Selectable;
 class Sprite;
 }
 
@@ -37,8 +38,14 @@ inline constexpr int kSmall = 28;
 // of 8 pixels when stretched. Made here rather than read, so building a
 // scene touches no file.
 std::shared_ptr<const engine::Sprite> Plate(const std::string& name);
-// A picture the generator draws at 128 pixels square (the icons under
-// Sprites/Icons, "icon_battery" and the like), stretched to the image.
+// A picture the generator draws whole on a clear ground (the icons under
+// Sprites/Icons, "icon_battery" and the like, and the marks under
+// Sprites/UI), stretched to the image.
 std::shared_ptr<const engine::Sprite> Icon(const std::string& name);
+
+// Gives a control docs/style.md's button states: the plate `plate` on its own
+// image (kept white, so the picture shows its own colours), the highlighted,
+// pressed and disabled plates, and the caption's tint per state.
+void Dress(engine::Selectable* control, const std::string& plate = "ui_button");
 
 }  // namespace Gloamwick::Scenes::Style

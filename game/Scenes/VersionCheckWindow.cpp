@@ -1,6 +1,7 @@
 #include "Levels/MainMenu/CheckOutdatedVersion.h"
 #include "Levels/MainMenu/GetVersionScreen.h"
 #include "Scenes/StartUpWindows.h"
+#include "Scenes/Style.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/RectTransform.h"
@@ -12,7 +13,10 @@ OtherLevels::CheckOutdatedVersion* BuildVersionCheck(engine::GameObject* canvas,
     auto* label = engine::GameObject::Create("Version", menu)->AddComponent<engine::Text>();
     engine::RectTransform::Of(label->gameObject())->SetAnchoredPosition({820.0f, -500.0f});
     label->SetSize(240.0f, 40.0f);
-    label->SetFontSize(24);
+    // The type scale's small step in the dim text colour, like every note.
+    label->SetFontSize(Style::kSmall);
+    label->SetColor(Style::kTextDim);
+    label->SetAlignment(engine::TextAnchor::MiddleRight);
     label->raycastTarget = false;
     label->gameObject()->AddComponent<OtherLevels::GetVersionScreen>();
 

@@ -78,7 +78,9 @@ TEST_F(AchievementsScreenTest, TilesShowStatusAndRarity) {
     EXPECT_EQ(rare.title->text(), "I Don't Want Pizza!");
     EXPECT_EQ(rare.title->color(), Color::white);
     EXPECT_EQ(rare.trophyImage->color(), Color::white);
-    EXPECT_EQ(rare.trophyImage->sprite(), rare.hiddenImage) << "no picture of its own";
+    ASSERT_NE(rare.trophyImage->sprite(), nullptr);
+    EXPECT_EQ(rare.trophyImage->sprite(), rare.achievement->GetImage()) << "its own picture";
+    EXPECT_EQ(rare.trophyImage->sprite()->name(), "IDontWantPizza");
     EXPECT_FLOAT_EQ(rare.trophyImage->pixelsPerUnitMultiplier(), 1.0f);
     const auto common = TrophyUtils::ReturnDataByRarity(Achievement::Rarity::Common);
     EXPECT_EQ(Tile("AUCH!").trophyGradient->m_color1, ToColor(common.color1));
