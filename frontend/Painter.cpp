@@ -21,13 +21,11 @@
 #include "engine/UI/Text.h"
 #include "engine/Video/VideoPlayer.h"
 #include "frontend/Palette.h"
+#include "frontend/views/VideoStandIn.h"
 #include "frontend/views/Views.h"
 
 namespace frontend {
 namespace {
-
-constexpr int kNoiseWidth = 160;
-constexpr int kNoiseHeight = 90;
 
 SDL_Color ToSdl(engine::Color32 c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -62,54 +60,22 @@ std::filesystem::path FindFont(bool bold, std::string& error) {
 
 Painter::Painter(SDL_Renderer* renderer, const AssetIndex& assets, const std::filesystem::path& font,
                  const std::filesystem::path& boldFont)
-    : renderer_(renderer), assets_(assets), text_(renderer, font, boldFont) {
+    : renderer_(renderer),
+      assets_(assets),
+      text_(renderer, font, boldFont),
+      videos_(std::make_unique<VideoStandIn>(renderer)),
+      pictures_(renderer),
+      backdrop_(renderer),
+      scaledPictures_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 Painter::~Painter() {
     for (auto& [name, texture] : sprites_)
         if (texture) SDL_DestroyTexture(texture);
-    if (noise_) SDL_DestroyTexture(noise_);
-    for (auto& [key, texture] : cached_) SDL_DestroyTexture(texture);
 }
 
-void Painter::Cached(const std::string& key, const std::function<void()>& draw) {
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (w != cachedWidth_ || h != cachedHeight_ || cached_.size() > 16) {
-        for (auto& [k, texture] : cached_) SDL_DestroyTexture(texture);
-        cached_.clear();
-        cachedWidth_ = w;
-        cachedHeight_ = h;
-    }
-    auto it = cached_.find(key);
-    if (it == cached_.end()) {
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
-            if (texture) SDL_DestroyTexture(texture);
-            draw();  // no picture to keep: drawn the slow way each time
-            return;
-        }
-        // The backgrounds cover the whole view: copied, not blended.
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer_, &clip);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        draw();
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderSetClipRect(renderer_, clip.w > 0 ? &clip : nullptr);
-        it = cached_.emplace(key, texture).first;
-    }
-    // The picture covers the letterbox too, so it is copied unclipped.
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, it->second, nullptr, nullptr);
-    SDL_RenderSetClipRect(renderer_, clip.w > 0 ? &clip : nullptr);
-}
+void Painter::Cached(const std::string& key, const std::function<void()>& draw) { pictures_.Copy(key, draw); }
 
 SDL_FPoint Painter::ToScreen(glm::vec2 canvas) const {
     canvas = insetOffset_ + canvas * insetScale_;
@@ -135,12 +101,31 @@ void Painter::Paint() {
     SDL_RenderSetClipRect(renderer_, &canvas);
 
     inWorld_.clear();
+    const bool space = DrawsSpace();
     DrawSpace(*this);
+    // Without a space under it the UI is gathered first, so that what lies
+    // under a window's veil can come from a kept picture.
+    items_.clear();
+    collect_ = space ? nullptr : &items_;
     // As the event system walks them: the objects kept across scene loads
     // (the start-up services' pop-ups) lie over every scene.
     for (const bool kept : {false, true})
         for (engine::GameObject* g : engine::SceneObjects())
             if (!g->parent() && (g->scene() && g->scene()->kept) == kept) Visit(g, {0.0f, 0.0f});
+    collect_ = nullptr;
+    if (!space)
+        backdrop_.Draw(items_, {[this](const DrawItem& item) {
+                                    tint_ = item.tint;
+                                    DrawGraphic(item.graphic, item.pivot, item.control);
+                                    tint_ = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+                                },
+                                [this](const DrawItem& item) { return IsVeil(item); },
+                                [](const DrawItem& item) {
+                                    const auto* raw = dynamic_cast<const engine::RawImage*>(item.graphic);
+                                    const engine::VideoPlayer* video = raw ? VideoOf(*raw) : nullptr;
+                                    return video && ShowsPicture(*video);
+                                },
+                                canvas});
     text_.EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -154,7 +139,7 @@ void Painter::Visit(engine::GameObject* object, glm::vec2 parentPivot) {
     if (const auto* rt = object->GetComponent<engine::RectTransform>()) pivot += rt->anchoredPosition();
     const engine::Selectable* control = object->GetComponent<engine::Selectable>();
     for (engine::Graphic* g : object->GetComponents<engine::Graphic>())
-        if (g->enabled()) DrawGraphic(g, pivot, control);
+        if (g->enabled()) collect_ ? collect_->push_back({g, pivot, control, tint_}) : DrawGraphic(g, pivot, control);
     // A control shows its state on what lies on it: its caption, its icon.
     const engine::Color outer = tint_;
     if (control) tint_ = outer * control->CurrentTint();
@@ -321,7 +306,7 @@ bool Painter::DrawAsRect(SDL_Texture* texture, float sliceBorder) {
         if ((v[k].tex_coord.x == 0.0f) != (v[k].position.x == minX)) return false;
         if ((v[k].tex_coord.y == 0.0f) != (v[k].position.y == minY)) return false;
     }
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, scaledPictures_.Fit(texture, dst), nullptr, &dst);
     return true;
 }
 
@@ -349,53 +334,32 @@ void Painter::DrawSliced(SDL_Texture* texture, const SDL_FRect& dst, float borde
     }
 }
 
-// Until real video files exist a clip shows as moving static with its name
-// and how far it has played.
 void Painter::DrawVideo(const engine::RawImage& image, const engine::VideoPlayer& video, glm::vec2 pivot) {
-    const float alpha = image.color().a;
-    const engine::Color base{0.08f, 0.09f, 0.11f, alpha};
-    DrawMesh(image, pivot, nullptr, &base);
-    if (!noise_) {
-        noise_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kNoiseWidth,
-                                   kNoiseHeight);
-        if (noise_) SDL_SetTextureBlendMode(noise_, SDL_BLENDMODE_BLEND);
+    videos_->Draw(*this, image, video, pivot);
+}
+
+// One quad over the whole canvas that costs a full-screen pass: an
+// untextured one see-through but not invisible (a window's veil), or a
+// picture stretched over it (a loading screen's).
+bool Painter::IsVeil(const DrawItem& item) {
+    engine::Graphic* g = item.graphic;
+    if (dynamic_cast<engine::Text*>(g) || dynamic_cast<engine::RawImage*>(g)) return false;
+    bool picture = false;
+    if (auto* image = dynamic_cast<engine::Image*>(g); image && image->sprite()) {
+        if (!SpriteTexture(image->sprite()->name())) return false;
+        picture = true;
     }
-    if (noise_ && video.frame() != noiseFrame_) {
-        noiseFrame_ = video.frame();
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(noise_, nullptr, &pixels, &pitch) == 0) {
-            std::uint32_t seed = static_cast<std::uint32_t>(noiseFrame_) * 2654435761u + 12345u;
-            for (int y = 0; y < kNoiseHeight; ++y) {
-                auto* row = static_cast<std::uint8_t*>(pixels) + y * pitch;
-                for (int x = 0; x < kNoiseWidth; ++x) {
-                    seed = seed * 1664525u + 1013904223u;
-                    const auto v = static_cast<std::uint8_t>(seed >> 24);
-                    row[4 * x + 0] = v;
-                    row[4 * x + 1] = v;
-                    row[4 * x + 2] = v;
-                    row[4 * x + 3] = 255;
-                }
-            }
-            SDL_UnlockTexture(noise_);
-        }
+    const auto& v = g->vertices();
+    if (v.size() != 4) return false;
+    glm::vec2 min{1e9f};
+    glm::vec2 max{-1e9f};
+    for (const engine::UIVertex& corner : v) {
+        if (corner.color.a != v[0].color.a || corner.color.a == 0 || (!picture && corner.color.a == 255)) return false;
+        const glm::vec2 at = item.pivot + glm::vec2{corner.position.x, corner.position.y};
+        min = glm::min(min, at);
+        max = glm::max(max, at);
     }
-    if (noise_) {
-        const engine::Color grain{0.6f, 0.6f, 0.65f, 0.35f * alpha};
-        DrawMesh(image, pivot, noise_, &grain);
-    }
-    const engine::Rect r = image.rect();
-    const glm::vec2 centre = pivot + r.center();
-    const auto a = static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 230.0f);
-    const float labelSize = std::clamp(r.height * 0.08f, 16.0f, 64.0f);
-    Label(video.clip->name(), centre + glm::vec2{0.0f, labelSize * 0.5f}, labelSize, {235, 235, 225, a});
-    const double length = video.length();
-    const float done = length > 0.0 ? static_cast<float>(std::clamp(video.time() / length, 0.0, 1.0)) : 1.0f;
-    const glm::vec2 barMin = pivot + glm::vec2{r.xMin() + r.width * 0.1f, r.yMin() + r.height * 0.08f};
-    const float barWidth = r.width * 0.8f;
-    const float barHeight = std::max(4.0f, r.height * 0.012f);
-    Rect(barMin, barMin + glm::vec2{barWidth, barHeight}, {80, 80, 80, a});
-    Rect(barMin, barMin + glm::vec2{barWidth * done, barHeight}, {220, 220, 210, a});
+    return min.x <= 0.0f && min.y <= 0.0f && max.x >= engine::Input::kCanvasWidth && max.y >= engine::Input::kCanvasHeight;
 }
 
 SDL_Texture* Painter::SpriteTexture(const std::string& name) {

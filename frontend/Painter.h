@@ -17,6 +17,7 @@
 
 #include "engine/UI/Color.h"
 #include "frontend/AssetIndex.h"
+#include "frontend/FrameCache.h"
 #include "frontend/TextRenderer.h"
 
 namespace engine {
@@ -33,6 +34,8 @@ namespace frontend {
 // The DejaVu font of Debian's fonts-dejavu-core; empty, with `error` set,
 // when it is not installed.
 std::filesystem::path FindFont(bool bold, std::string& error);
+
+class VideoStandIn;
 
 class Painter {
 public:
@@ -78,6 +81,7 @@ private:
     void DrawSliced(SDL_Texture* texture, const SDL_FRect& dst, float border);
     void DrawNeutralPlate(const engine::Graphic& graphic, glm::vec2 pivot);
     void DrawVideo(const engine::RawImage& image, const engine::VideoPlayer& video, glm::vec2 pivot);
+    bool IsVeil(const DrawItem& item);
     SDL_Texture* SpriteTexture(const std::string& name);
 
     SDL_Renderer* renderer_;
@@ -93,11 +97,12 @@ private:
     // tint (docs/style.md's button states).
     engine::Color tint_{1.0f, 1.0f, 1.0f, 1.0f};
     std::map<std::string, SDL_Texture*, std::less<>> sprites_;
-    SDL_Texture* noise_ = nullptr;
-    std::int64_t noiseFrame_ = -1;
-    std::map<std::string, SDL_Texture*, std::less<>> cached_;
-    int cachedWidth_ = 0;
-    int cachedHeight_ = 0;
+    std::unique_ptr<VideoStandIn> videos_;
+    PictureCache pictures_;
+    BackdropCache backdrop_;
+    ScaledPictures scaledPictures_;
+    std::vector<DrawItem>* collect_ = nullptr;  // the UI pass gathers, then draws
+    std::vector<DrawItem> items_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<int> indices_;
 };

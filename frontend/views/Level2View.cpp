@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -54,24 +56,56 @@ struct Eye {
     float Unit(glm::vec3 world) const { return Project(world + glm::vec3{0.0f, 1.0f, 0.0f}).y - Project(world).y; }
 };
 
+// The vent is lit only by what leaks in near the player, and by the flash,
+// which carries far but fades with the square of the distance.
 float Light(bool flashing, float depth) {
-    return flashing ? std::clamp(1.2f - depth / 10.0f, kAmbient, 1.0f) : kAmbient;
+    const float ambient = kAmbient * std::clamp(2.6f / (depth + 0.6f), 0.15f, 2.8f);
+    if (!flashing) return ambient;
+    return std::clamp(ambient + 0.85f / (1.0f + 0.12f * depth * depth), kAmbient * 0.2f, 1.0f);
 }
 
-void DrawTunnel(Painter& p, const Eye& eye, bool flashing, float ventsX) {
-    const C nearColour = Shade(kMetal, std::max(Light(flashing, kNear), 0.2f));
-    const C farColour = Shade(kMetal, Light(flashing, kFar) * 0.3f);
-    auto wall = [&](float s0, float u0, float s1, float u1) {
-        p.Polygon({eye.Vent(kNear, s0, u0), eye.Vent(kNear, s1, u1), eye.Vent(kFar, s1, u1), eye.Vent(kFar, s0, u0)},
-                  {nearColour, nearColour, farColour, farColour});
+// A point of the vent `depth` ahead of the eye, `side` across, `up` above,
+// on the canvas.
+using VentPoint = std::function<glm::vec2(float depth, float side, float up)>;
+
+// The four sheets of the vent, in bands down its length so that the light
+// falls off into the dark, and the black at its far end.
+void DrawWalls(Painter& p, const VentPoint& at, bool flashing) {
+    constexpr int kBands = 14;
+    auto depthOf = [](int i) {
+        const float a = static_cast<float>(i) / static_cast<float>(kBands);
+        return kNear + (kFar - kNear) * a * a;  // narrower bands near the eye, where the light changes most
     };
-    wall(-kHalfWidth, kFloor, kHalfWidth, kFloor);
-    wall(-kHalfWidth, kCeiling, kHalfWidth, kCeiling);
-    wall(-kHalfWidth, kFloor, -kHalfWidth, kCeiling);
-    wall(kHalfWidth, kFloor, kHalfWidth, kCeiling);
-    p.Polygon({eye.Vent(kFar, -kHalfWidth, kFloor), eye.Vent(kFar, -kHalfWidth, kCeiling),
-               eye.Vent(kFar, kHalfWidth, kCeiling), eye.Vent(kFar, kHalfWidth, kFloor)},
+    struct Sheet {
+        float s0, u0, s1, u1, tone;
+    };
+    // The floor catches the most light, the ceiling the least.
+    const Sheet sheets[] = {{-kHalfWidth, kFloor, kHalfWidth, kFloor, 1.0f},
+                            {-kHalfWidth, kCeiling, kHalfWidth, kCeiling, 0.7f},
+                            {-kHalfWidth, kFloor, -kHalfWidth, kCeiling, 0.85f},
+                            {kHalfWidth, kFloor, kHalfWidth, kCeiling, 0.85f}};
+    for (const Sheet& w : sheets)
+        for (int i = 0; i < kBands; ++i) {
+            const float d0 = depthOf(i);
+            const float d1 = depthOf(i + 1);
+            const C c0 = Shade(kMetal, Light(flashing, d0) * w.tone);
+            const C c1 = Shade(kMetal, Light(flashing, d1) * w.tone);
+            p.Polygon({at(d0, w.s0, w.u0), at(d0, w.s1, w.u1), at(d1, w.s1, w.u1), at(d1, w.s0, w.u0)}, {c0, c0, c1, c1});
+        }
+    p.Polygon({at(kFar, -kHalfWidth, kFloor), at(kFar, -kHalfWidth, kCeiling), at(kFar, kHalfWidth, kCeiling),
+               at(kFar, kHalfWidth, kFloor)},
               C{2, 2, 3, 255});
+}
+
+// The still walls come from a kept picture, made anew only when the eye has
+// moved off the vent's line or the light has changed.
+void DrawTunnel(Painter& p, const Eye& eye, bool flashing, float ventsX) {
+    const VentPoint at = [&eye](float depth, float side, float up) { return eye.Vent(depth, side, up); };
+    std::string key = flashing ? "vent lit" : "vent";
+    for (const glm::vec2 corner : {at(kNear, -kHalfWidth, kFloor), at(kNear, kHalfWidth, kCeiling),
+                                   at(kFar, -kHalfWidth, kFloor), at(kFar, kHalfWidth, kCeiling)})
+        key += " " + std::to_string(std::lround(corner.x)) + "," + std::to_string(std::lround(corner.y));
+    p.Cached(key, [&] { DrawWalls(p, at, flashing); });
 
     // The seams move with the vent's sheets, so crawling is seen; far ones first.
     const float direction = eye.back ? -1.0f : 1.0f;
@@ -207,12 +241,20 @@ void DrawVent(Painter& p, const engine::ViewTable& t) {
     for (const Seen& s : seen) {
         const float light = Light(flashing, s.depth);
         switch (s.what) {
-            case 0: DrawCrawler(p, s.at, s.unit, quibbetSkin, kQuibbetEye, flashing ? light : 0.0f); break;
-            case 1: DrawCrawler(p, s.at, s.unit, kPhantomSkin, kPhantomEye, std::max(light, 0.5f)); break;
+            // The flash is aimed at whoever is there: he stands out of the
+            // walls' dark, which fades faster behind him.
+            case 0: DrawCrawler(p, s.at, s.unit, quibbetSkin, kQuibbetEye, flashing ? std::max(light, 0.85f) : 0.0f); break;
+            case 1: DrawCrawler(p, s.at, s.unit, kPhantomSkin, kPhantomEye, std::max(light, 0.85f)); break;
             default: DrawCake(p, s.at, s.unit, light); break;
         }
     }
-    if (flashing) p.Rect({0, 0}, {1920, 1080}, {255, 250, 230, 36});
+}
+
+void DrawVentStill(Painter& p) {
+    // Down the vent from its middle, as a 70-degree camera sees it.
+    const float f = 540.0f / std::tan(glm::radians(35.0f));
+    DrawWalls(p, [f](float depth, float side, float up) { return glm::vec2{960.0f + f * side / depth, 540.0f + f * up / depth}; },
+              true);
 }
 
 }  // namespace frontend

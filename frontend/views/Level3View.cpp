@@ -86,8 +86,81 @@ void DrawDoor(Painter& p, float progress) {
     p.Polygon(Ellipse({1420, 520}, {18, 18}, 10), Shade({180, 160, 90, 255}, kAmbient * 4.0f));
 }
 
+// What each of the room's three sides holds, so that a glance tells them
+// apart even in the dark: the moonlit window on the left, the lamp-lit hall
+// behind the arch at the centre, the wardrobe and its candle on the right.
+void DrawLeftSide(Painter& p, float f) {
+    const glm::vec2 w0 = Straight(f, kWallDepth, -2.6f, -0.4f);
+    const glm::vec2 w1 = Straight(f, kWallDepth, -1.3f, 0.8f);
+    const C moon{150, 176, 214, 255};
+    p.Rect(w0 - glm::vec2{10, 10}, w1 + glm::vec2{10, 10}, Shade({60, 52, 46, 255}, kAmbient * 3.0f));
+    p.Polygon({w0, {w0.x, w1.y}, w1, {w1.x, w0.y}}, {Shade(moon, 0.55f), Shade(moon, 0.8f), Shade(moon, 0.8f), Shade(moon, 0.55f)});
+    const glm::vec2 mid = (w0 + w1) * 0.5f;
+    p.Rect({mid.x - 6, w0.y}, {mid.x + 6, w1.y}, {20, 20, 26, 255});
+    p.Rect({w0.x, mid.y - 6}, {w1.x, mid.y + 6}, {20, 20, 26, 255});
+    // Its light laid across the floor towards the chair.
+    const glm::vec2 f0 = Straight(f, kWallDepth, -2.6f, kFloor);
+    const glm::vec2 f1 = Straight(f, kWallDepth, -1.3f, kFloor);
+    const glm::vec2 n0 = Straight(f, 3.0f, -2.2f, kFloor);
+    const glm::vec2 n1 = Straight(f, 3.0f, -0.6f, kFloor);
+    p.Polygon({f0, n0, n1, f1}, {{150, 176, 214, 40}, {150, 176, 214, 6}, {150, 176, 214, 6}, {150, 176, 214, 40}});
+    // A bookcase against the right-hand wall.
+    const glm::vec2 b0 = Straight(f, 5.5f, 1.6f, kFloor);
+    const glm::vec2 b1 = Straight(f, 5.5f, 2.6f, 0.6f);
+    p.Rect(b0, b1, Shade({70, 50, 34, 255}, kAmbient * 3.0f));
+    for (int shelf = 1; shelf < 4; ++shelf) {
+        const float y = b0.y + (b1.y - b0.y) * static_cast<float>(shelf) / 4.0f;
+        p.Rect({b0.x + 8, y}, {b1.x - 8, y + 8}, Shade({40, 28, 20, 255}, kAmbient * 3.0f));
+    }
+}
+
+void DrawCentreSide(Painter& p, float f, glm::vec2 way0, glm::vec2 way1) {
+    // An arch over the way in, and the hall behind it lit by a far lamp.
+    const float w = way1.x - way0.x;
+    p.Rect(way0 - glm::vec2{w * 0.25f, 0}, {way1.x + w * 0.25f, way1.y + w * 0.2f}, Shade({84, 72, 64, 255}, kAmbient * 3.0f));
+    p.Polygon(Ellipse({(way0.x + way1.x) * 0.5f, way1.y}, {w * 0.5f, w * 0.35f}, 24), {2, 2, 3, 255});
+    p.Polygon({way0, {way0.x, way1.y}, way1, {way1.x, way0.y}}, {{40, 30, 18, 255}, {2, 2, 3, 255}, {2, 2, 3, 255}, {40, 30, 18, 255}});
+    p.Polygon(Ellipse({(way0.x + way1.x) * 0.5f, way0.y + (way1.y - way0.y) * 0.55f}, {w * 0.08f, w * 0.08f}, 12),
+              {200, 150, 80, 255});
+    // A rug on the floor between the chair and the arch.
+    const glm::vec2 r0 = Straight(f, 6.0f, -1.2f, kFloor);
+    const glm::vec2 r1 = Straight(f, 6.0f, 1.2f, kFloor);
+    const glm::vec2 r2 = Straight(f, 2.8f, 1.2f, kFloor);
+    const glm::vec2 r3 = Straight(f, 2.8f, -1.2f, kFloor);
+    p.Polygon({r0, r1, r2, r3}, Shade({110, 40, 36, 255}, kAmbient * 3.0f));
+    // A clock on the wall.
+    const glm::vec2 c = Straight(f, kWallDepth, 1.9f, 0.3f);
+    p.Polygon(Ellipse(c, {f * 0.035f, f * 0.035f}, 18), Shade({180, 170, 140, 255}, kAmbient * 3.0f));
+    p.Rect(c, c + glm::vec2{2, f * 0.025f}, {20, 20, 20, 255});
+}
+
+void DrawRightSide(Painter& p, float f) {
+    // A wardrobe, one door ajar on the dark inside.
+    const glm::vec2 a0 = Straight(f, 6.0f, -2.7f, kFloor);
+    const glm::vec2 a1 = Straight(f, 6.0f, -1.3f, 0.8f);
+    p.Rect(a0, a1, Shade({64, 44, 30, 255}, kAmbient * 3.0f));
+    const float mid = (a0.x + a1.x) * 0.5f;
+    p.Rect({mid - 2, a0.y + 6}, {mid + 2, a1.y - 6}, Shade({30, 20, 14, 255}, kAmbient * 3.0f));
+    p.Rect({mid + 4, a0.y + 6}, {a1.x - 8, a1.y - 6}, {3, 2, 2, 255});
+    // A candle on a stand by the wall, the room's one warm light.
+    const glm::vec2 c = Straight(f, 5.0f, 2.0f, -0.4f);
+    const glm::vec2 s0 = Straight(f, 5.0f, 1.7f, kFloor);
+    const glm::vec2 s1 = Straight(f, 5.0f, 2.3f, -0.45f);
+    p.Rect(s0, s1, Shade({60, 44, 30, 255}, kAmbient * 3.0f));
+    for (int ring = 4; ring >= 1; --ring)
+        p.Polygon(Ellipse(c + glm::vec2{0, f * 0.03f}, {f * 0.04f * static_cast<float>(ring), f * 0.04f * static_cast<float>(ring)}, 20),
+                  {217, 164, 65, 18});
+    p.Rect(c - glm::vec2{f * 0.008f, 0}, c + glm::vec2{f * 0.008f, f * 0.03f}, {220, 210, 190, 255});
+    p.Polygon(Ellipse(c + glm::vec2{0, f * 0.045f}, {f * 0.007f, f * 0.014f}, 10), {255, 210, 120, 255});
+    // A painting above it.
+    const glm::vec2 q0 = Straight(f, kWallDepth, 1.4f, 0.1f);
+    const glm::vec2 q1 = Straight(f, kWallDepth, 2.4f, 0.8f);
+    p.Rect(q0, q1, Shade({110, 90, 50, 255}, kAmbient * 3.5f));
+    p.Rect(q0 + glm::vec2{6, 6}, q1 - glm::vec2{6, 6}, Shade({40, 50, 60, 255}, kAmbient * 3.5f));
+}
+
 // One of the room's three sides: its walls, the dark way in at the middle,
-// two shelves either side.
+// two shelves either side, and what makes the side its own.
 void DrawRoom(Painter& p, float f, View view) {
     const C tone = view == kCenter ? C{64, 60, 70, 255} : view == kLeft ? C{58, 66, 62, 255} : C{70, 62, 56, 255};
     const C far = Shade(tone, kAmbient * 2.0f);
@@ -101,7 +174,14 @@ void DrawRoom(Painter& p, float f, View view) {
     p.Rect(wall0, wall1, far);
     const glm::vec2 way0 = Straight(f, kWallDepth, -kWayHalfWidth, kFloor);
     const glm::vec2 way1 = Straight(f, kWallDepth, kWayHalfWidth, kFloor + kWayHeight);
-    p.Rect(way0, way1, {2, 2, 3, 255});
+    if (view == kCenter) {
+        DrawCentreSide(p, f, way0, way1);
+    } else {
+        p.Rect(way0 - glm::vec2{12, 0}, way1 + glm::vec2{12, 12}, Shade({70, 54, 40, 255}, kAmbient * 3.0f));
+        p.Rect(way0, way1, {2, 2, 3, 255});
+        if (view == kLeft) DrawLeftSide(p, f);
+        else DrawRightSide(p, f);
+    }
     for (float side : {-1.0f, 1.0f}) {
         const glm::vec2 a = Straight(f, kShelfDepth, side * (kShelfAside - 0.35f), kShelfHeight);
         const glm::vec2 b = Straight(f, kShelfDepth, side * (kShelfAside + 0.35f), kShelfHeight + 0.06f);
@@ -172,7 +252,8 @@ void DrawNight(Painter& p, const engine::ViewTable& t) {
     else if (view == kFront)
         DrawDoor(p, static_cast<float>(t.Value("door")));
     else
-        DrawRoom(p, f, static_cast<View>(view));
+        p.Cached("room" + std::to_string(view) + " " + std::to_string(std::lround(f)),
+                 [&] { DrawRoom(p, f, static_cast<View>(view)); });
 
     Beam beam;
     if (const engine::GameObject* b = t.Object("Beam"); b && b->activeInHierarchy())
@@ -205,6 +286,11 @@ void DrawNight(Painter& p, const engine::ViewTable& t) {
             p.Polygon(Ellipse(glm::vec2(spot), {f * 0.18f, f * 0.18f}, 24), C{255, 245, 215, 40});
         }
     }
+}
+
+void DrawNightStill(Painter& p) {
+    const float f = 540.0f / std::tan(glm::radians(30.0f));
+    DrawRoom(p, f, kCenter);
 }
 
 }  // namespace frontend

@@ -14,6 +14,14 @@ void DrawSpace(Painter& painter) {
     if (const engine::Camera* camera = engine::Camera::main()) DrawSpaceView(painter, *camera);
 }
 
+bool DrawsSpace() { return engine::ViewTable::Current() || engine::Camera::main(); }
+
+void DrawStill(Painter& painter, int index) {
+    if (index <= 1) return DrawOfficeStill(painter, index);
+    if (index == 2) return DrawVentStill(painter);
+    DrawNightStill(painter);
+}
+
 bool SpaceCoversOutput() {
     const engine::ViewTable* table = engine::ViewTable::Current();
     // Each of the office's views starts with a whole background picture.

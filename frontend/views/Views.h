@@ -13,6 +13,8 @@ class Painter;
 
 // Draws the space of the loaded level, if it has one.
 void DrawSpace(Painter& painter);
+// A view or a camera draws under the UI this frame.
+bool DrawsSpace();
 // The loaded level's view paints every pixel of the output (nothing to clear first).
 bool SpaceCoversOutput();
 
@@ -27,5 +29,12 @@ void DrawVent(Painter& painter, const engine::ViewTable& table);
 
 // Level 3: the room's view the player faces, in the dark but for the flashlight.
 void DrawNight(Painter& painter, const engine::ViewTable& table);
+
+// The levels' places without anyone in them, for the trailer: 0 the office,
+// 1 a side door lit, 2 the vent, 3 the room behind the chair.
+void DrawStill(Painter& painter, int index);
+void DrawOfficeStill(Painter& painter, int index);
+void DrawVentStill(Painter& painter);
+void DrawNightStill(Painter& painter);
 
 }  // namespace frontend

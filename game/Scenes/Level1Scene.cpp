@@ -425,12 +425,18 @@ void BuildLevel1() {
     // ---- What a window's view of the office draws from.
     auto* view = controllerObject->AddComponent<engine::ViewTable>();
     view->view = "Office";
-    view->objects = {{"Grumbo", grumboBody}, {"Ruskel", ruskelBody}, {"Vantrel", vantrelBody}, {"Monitor", screen}};
+    view->objects = {{"Grumbo", grumboBody},
+                     {"Ruskel", ruskelBody},
+                     {"Vantrel", vantrelBody},
+                     {"Monitor", screen},
+                     {"Flashlight", flashButton->gameObject()}};
     const engine::Ref<Player> seat(player);
     const engine::Ref<GameController> night(game);
     view->values["player"] = [seat] { return seat ? static_cast<int>(seat->state()) : 0; };
     view->values["moving"] = [seat] { return seat && seat->isMoving() ? 1 : 0; };
     view->values["flashing"] = [seat] { return seat && seat->isFlashing() ? 1 : 0; };
+    // After a flash the light needs a while before it can be used again.
+    view->values["flashWaiting"] = [seat] { return seat && !seat->canFlash() && !seat->isFlashing() ? 1 : 0; };
     view->values["grumbo"] = [night] { return night ? static_cast<int>(night->_grumbo->state()) : 0; };
     view->values["grumboGold"] = [night] { return night && night->_grumbo->skin() == IGrumbo::Skin::Gold ? 1 : 0; };
     view->values["ruskel"] = [night] { return night ? static_cast<int>(night->_ruskel->state()) : 0; };

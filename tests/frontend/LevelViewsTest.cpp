@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontend/OffscreenShot.h"
+#include "game/level1/Level1Fixture.h"
 #include "game/level2/Level2Fixture.h"
 #include "game/level3/Level3Fixture.h"
 
@@ -183,6 +184,102 @@ TEST_F(Level3ViewTest, TheCupcakesShowOnTheirShelvesInTheirViewAndBrightenInTheB
     EXPECT_EQ(Count(dark, Around(OnScreen(target), 50.0f), brightFrosting), 0);
     EXPECT_GT(Count(Draw(), Around(OnScreen(target), 50.0f), brightFrosting), 20);
     LetGo();
+}
+
+}  // namespace
+
+namespace {
+
+// Share of pixels that differ clearly between two pictures of one size.
+double Differing(const frontend::Picture& a, const frontend::Picture& b) {
+    if (a.width != b.width || a.height != b.height || a.width == 0) return 0.0;
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const engine::Color32 p = a.At(x, y);
+            const engine::Color32 q = b.At(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24) ++n;
+        }
+    return static_cast<double>(n) / (a.width * a.height);
+}
+
+TEST_F(Level3ViewTest, EachOfTheRoomsThreeSidesLooksItsOwn) {
+    OpenQuiet();
+    t.RunSeconds(1.0);
+    std::vector<frontend::Picture> sides;
+    for (auto side : {level3test::Player::State::Center, level3test::Player::State::Left,
+                      level3test::Player::State::Center, level3test::Player::State::Right}) {
+        GoTo(side);
+        if (HasFatalFailure()) return;
+        if (side != level3test::Player::State::Center || sides.empty()) sides.push_back(Draw());
+    }
+    ASSERT_EQ(sides.size(), 3u);
+    // Beyond the way in that they share, a tenth of the view tells each apart.
+    for (std::size_t i = 0; i < sides.size(); ++i)
+        for (std::size_t j = i + 1; j < sides.size(); ++j) EXPECT_GT(Differing(sides[i], sides[j]), 0.1) << i << " " << j;
+}
+
+// ---- Level 1
+
+bool GrumboLit(engine::Color32 c) { return c.r > 90 && c.r > c.g + 25 && c.g > c.b + 15; }
+bool GrumboEye(engine::Color32 c) { return c.r > 200 && c.g > 200 && c.b > 190; }
+// The beam's warm light on the hall floor.
+bool Beam(engine::Color32 c) { return c.r > 90 && c.r >= c.b + 10; }
+
+class Level1ViewTest : public level1test::Level1Test {
+protected:
+    frontend::Picture Draw() {
+        return frontendtest::OffscreenShot(t.dataDir() / ("office" + std::to_string(++shots) + ".png"), kWidth, kHeight);
+    }
+    int shots = 0;
+};
+
+// The hall behind a side door, and its floor where the beam falls.
+constexpr Area kHall{640, 180, 1280, 930};
+constexpr Area kHallFloor{700, 190, 1220, 420};
+
+TEST_F(Level1ViewTest, TheBeamLightsTheHallItPointsIntoAndGrumboOnlyWhenHeStandsThere) {
+    Open(1, [this] {
+        game()._ruskel->active = false;
+        game()._vantrel->active = false;
+        game()._grumbo->timeForSpawn = 1.0f;
+        pc().chargeDelay = 0.001f;
+    });
+    MoveBy("To Right");
+    if (HasFatalFailure()) return;
+    const frontend::Picture dark = Draw();
+    EXPECT_EQ(Count(dark, kHallFloor, Beam), 0);
+
+    // An empty hall lit: the floor shows under the beam, and nobody on it.
+    Click("Flashlight");
+    ASSERT_TRUE(player().isFlashing());
+    const frontend::Picture lit = Draw();
+    EXPECT_GT(Count(lit, kHallFloor, Beam), 5000);
+    EXPECT_EQ(Count(lit, kHall, GrumboLit), 0);
+    ASSERT_TRUE(t.RunUntil([this] { return !player().isFlashing(); }, 5.0));
+
+    // The light recharging, its button's place says so.
+    const engine::GameObject* button = engine::testing::FindAnyObject("Flashlight");
+    ASSERT_FALSE(button->activeSelf());
+    const glm::vec2 at = engine::CanvasCentreOf(button);
+    EXPECT_GT(Count(Draw(), Around(at, 120.0f), [](engine::Color32 c) { return c.r > 200 && c.g > 140 && c.b < 90; }), 4);
+    ASSERT_TRUE(t.RunUntil([this] { return player().canFlash(); }, 10.0));
+
+    // Grumbo at this door: his eyes glint in the dark, the beam shows all of him.
+    MoveBy("To Center");
+    GoToPc();
+    engine::testing::Press(t, "Cell 1");
+    ASSERT_TRUE(t.RunUntil([this] { return pc().pTotal() >= 20; }, 30.0));
+    engine::testing::Release(t, "Cell 1");
+    MoveBy("To Center");
+    engine::Random::QueueInt(80);  // the right door
+    ASSERT_TRUE(t.RunUntil([this] { return game()._grumbo->state() != Gloamwick::Level1::IGrumbo::State::None; }, 30.0));
+    MoveBy("To Right");
+    const frontend::Picture waiting = Draw();
+    EXPECT_GT(Count(waiting, kHall, GrumboEye), 4);
+    EXPECT_LT(Count(waiting, kHall, GrumboLit), 200);
+    Click("Flashlight");
+    EXPECT_GT(Count(Draw(), kHall, GrumboLit), 5000);
 }
 
 }  // namespace

@@ -144,10 +144,14 @@ TEST_F(WindowTest, IntroLeadsToTheMainMenuWithItsButtonsWhereTheEventSystemPlace
                                                      Shot("intro.png", 3.0) + Shot("menu.png", 16.5));
     ASSERT_EQ(run.code, 0) << run.log;
 
-    // The intro plays as moving static with the clip's name.
+    // The intro plays as the studio's card: its name in light letters and an
+    // ember's warm glow, on the dark.
     const frontend::Picture intro = Load(File("intro.png"));
     ASSERT_EQ(intro.width, kWidth);
-    EXPECT_GT(Count(intro, {0, 0, kWidth, kHeight}, [](engine::Color32 c) { return c.r > 40; }), kWidth * kHeight / 4);
+    const Box whole{0, 0, kWidth, kHeight};
+    EXPECT_GT(Count(intro, whole, [](engine::Color32 c) { return c.r > 150 && c.r < c.b + 40; }), 300);
+    EXPECT_GT(Count(intro, whole, [](engine::Color32 c) { return c.r > c.b + 25 && c.r > 30; }), kWidth * kHeight / 50);
+    EXPECT_GT(Count(intro, whole, [](engine::Color32 c) { return c.r < 40; }), kWidth * kHeight / 2);
 
     const frontend::Picture menu = Load(File("menu.png"));
     ASSERT_EQ(menu.width, kWidth);

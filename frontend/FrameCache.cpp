@@ -1,0 +1,214 @@
+#include "frontend/FrameCache.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/UI/Graphic.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Selectable.h"
+
+namespace frontend {
+namespace {
+
+SDL_Texture* MakeTarget(SDL_Renderer* renderer, int w, int h) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // The pictures cover the whole output: copied, not blended.
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    return texture;
+}
+
+// The picture covers the letterbox too, so it is copied unclipped.
+void CopyWhole(SDL_Renderer* renderer, SDL_Texture* texture) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer, &clip);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderSetClipRect(renderer, clip.w > 0 ? &clip : nullptr);
+}
+
+void OutputSize(SDL_Renderer* renderer, int& w, int& h) {
+    w = 0;
+    h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+}
+
+// FNV-1a over plain values.
+struct Hash {
+    std::uint64_t value = 1469598103934665603ull;
+    template <class T>
+    void Add(const T& v) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        for (unsigned char b : bytes) value = (value ^ b) * 1099511628211ull;
+    }
+};
+
+}  // namespace
+
+PictureCache::~PictureCache() {
+    for (auto& [key, texture] : pictures_) SDL_DestroyTexture(texture);
+}
+
+void PictureCache::FitOutput() {
+    int w = 0;
+    int h = 0;
+    OutputSize(renderer_, w, h);
+    // A few views' worth; more means keys that never repeat, so start again.
+    if (w == width_ && h == height_ && pictures_.size() <= 24) return;
+    for (auto& [key, texture] : pictures_) SDL_DestroyTexture(texture);
+    pictures_.clear();
+    width_ = w;
+    height_ = h;
+}
+
+void PictureCache::Copy(const std::string& key, const std::function<void()>& draw) {
+    FitOutput();
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+        SDL_Texture* texture = MakeTarget(renderer_, width_, height_);
+        if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
+            if (texture) SDL_DestroyTexture(texture);
+            draw();  // no picture to keep: drawn the slow way each time
+            return;
+        }
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        draw();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        it = pictures_.emplace(key, texture).first;
+    }
+    CopyWhole(renderer_, it->second);
+}
+
+ScaledPictures::~ScaledPictures() {
+    for (auto& [source, scaled] : scaled_) SDL_DestroyTexture(scaled.texture);
+}
+
+SDL_Texture* ScaledPictures::Fit(SDL_Texture* texture, const SDL_FRect& dst) {
+    int tw = 0;
+    int th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return texture;
+    const int w = static_cast<int>(std::lround(dst.w));
+    const int h = static_cast<int>(std::lround(dst.h));
+    // Small ones are cheap either way, and a picture at its own size is copied as it is.
+    if ((w == tw && h == th) || w * h < 256 * 256 || w <= 0 || h <= 0) return texture;
+    auto it = scaled_.find(texture);
+    if (it == scaled_.end() || it->second.w != w || it->second.h != h) {
+        if (it != scaled_.end()) {
+            SDL_DestroyTexture(it->second.texture);
+            scaled_.erase(it);
+        }
+        SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        if (!target || SDL_SetRenderTarget(renderer_, target) != 0) {
+            if (target) SDL_DestroyTexture(target);
+            return texture;
+        }
+        // Made from the picture as it is, without the mods of this draw.
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture, &a);
+        SDL_GetTextureBlendMode(texture, &mode);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetRenderTarget(renderer_, previous);
+        it = scaled_.emplace(texture, Scaled{w, h, target}).first;
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureColorMod(it->second.texture, r, g, b);
+    SDL_SetTextureAlphaMod(it->second.texture, a);
+    SDL_SetTextureBlendMode(it->second.texture, mode);
+    return it->second.texture;
+}
+
+BackdropCache::~BackdropCache() {
+    if (picture_) SDL_DestroyTexture(picture_);
+}
+
+std::uint64_t BackdropCache::Signature(const std::vector<DrawItem>& items, std::size_t count) {
+    // A graphic's mesh is rebuilt whenever its colour, size, text or picture
+    // changes, so its rebuild count stands for all of them; where it sits
+    // comes from its parents, so that is added too.
+    Hash h;
+    h.Add(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawItem& item = items[i];
+        h.Add(item.graphic);
+        h.Add(item.graphic->rebuildCount());
+        h.Add(item.pivot);
+        h.Add(item.tint);
+        // A control's state picks its plate without touching its mesh.
+        h.Add(item.control);
+        if (item.control) h.Add(item.control->currentSelectionState());
+        if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) h.Add(image->sprite().get());
+    }
+    return h.value;
+}
+
+void BackdropCache::Draw(const std::vector<DrawItem>& items, const Hooks& hooks) {
+    std::size_t veil = items.size();
+    for (std::size_t i = items.size(); i-- > 0;)
+        if (hooks.isVeil(items[i])) {
+            veil = i;
+            break;
+        }
+    bool keep = veil < items.size();
+    for (std::size_t i = 0; keep && i <= veil; ++i) keep = !hooks.isLive(items[i]);
+    if (!keep) {
+        if (picture_) SDL_DestroyTexture(picture_);
+        picture_ = nullptr;
+        for (const DrawItem& item : items) hooks.draw(item);
+        return;
+    }
+
+    int w = 0;
+    int h = 0;
+    OutputSize(renderer_, w, h);
+    const std::uint64_t signature = Signature(items, veil + 1);
+    // Something under the veil has just changed: drawn straight for this
+    // frame, and kept from the next one on if it stays as it is. A text
+    // seen for the first time makes its textures on the straight path, and
+    // a backdrop that keeps moving is not made into a picture every frame.
+    if (!picture_ || w != width_ || h != height_ || signature != signature_) {
+        if (signature != pending_) {
+            pending_ = signature;
+            for (const DrawItem& item : items) hooks.draw(item);
+            return;
+        }
+        if (picture_ && (w != width_ || h != height_)) {
+            SDL_DestroyTexture(picture_);
+            picture_ = nullptr;
+        }
+        if (!picture_) picture_ = MakeTarget(renderer_, w, h);
+        if (!picture_ || SDL_SetRenderTarget(renderer_, picture_) != 0) {
+            if (picture_) SDL_DestroyTexture(picture_);
+            picture_ = nullptr;
+            for (const DrawItem& item : items) hooks.draw(item);
+            return;
+        }
+        width_ = w;
+        height_ = h;
+        signature_ = signature;
+        ++redraws_;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetClipRect(renderer_, &hooks.canvas);
+        for (std::size_t i = 0; i <= veil; ++i) hooks.draw(items[i]);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, &hooks.canvas);
+    }
+    CopyWhole(renderer_, picture_);
+    for (std::size_t i = veil + 1; i < items.size(); ++i) hooks.draw(items[i]);
+}
+
+}  // namespace frontend

@@ -1,0 +1,116 @@
+#pragma once
+// Keeps what does not change from frame to frame as pictures, so that the
+// software renderer copies it instead of filling and blending it again:
+// the views' still backgrounds, and whatever lies under a window's veil.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/UI/Color.h"
+
+namespace engine {
+class Graphic;
+class Selectable;
+}  // namespace engine
+
+namespace frontend {
+
+// Pictures the size of the output, each made once by a drawing call and
+// copied whole afterwards. A change of output size drops them all.
+class PictureCache {
+public:
+    explicit PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // Copies the picture kept under `key`, made by `draw` the first time
+    // (drawn straight to the output when no picture can be made).
+    void Copy(const std::string& key, const std::function<void()>& draw);
+
+private:
+    void FitOutput();
+
+    SDL_Renderer* renderer_;
+    std::map<std::string, SDL_Texture*, std::less<>> pictures_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// Large pictures drawn at a size other than their own, kept scaled to it:
+// the software renderer's scaled copy costs many times a plain one.
+class ScaledPictures {
+public:
+    explicit ScaledPictures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~ScaledPictures();
+    ScaledPictures(const ScaledPictures&) = delete;
+    ScaledPictures& operator=(const ScaledPictures&) = delete;
+
+    // `texture` itself, or a copy of it at the size of `dst` carrying its
+    // colour, alpha and blend modes, to be copied unscaled.
+    SDL_Texture* Fit(SDL_Texture* texture, const SDL_FRect& dst);
+
+private:
+    struct Scaled {
+        int w, h;
+        SDL_Texture* texture;
+    };
+    SDL_Renderer* renderer_;
+    std::map<SDL_Texture*, Scaled> scaled_;
+};
+
+// One graphic of the UI pass, where the walk met it.
+struct DrawItem {
+    engine::Graphic* graphic;
+    glm::vec2 pivot;
+    const engine::Selectable* control;  // the control it belongs to, if any
+    engine::Color tint;                 // of the controls above it
+};
+
+// A window's veil dims the whole screen behind it with one blended fill, the
+// dearest thing the software renderer is asked for. Everything up to the
+// veil, the veil included, is kept as one picture for as long as none of it
+// changes; only what lies above is drawn each frame.
+class BackdropCache {
+public:
+    struct Hooks {
+        // Draws one item to the current target.
+        std::function<void(const DrawItem&)> draw;
+        // A full-screen translucent fill.
+        std::function<bool(const DrawItem&)> isVeil;
+        // Changes every frame (a playing video): what lies under it is not kept.
+        std::function<bool(const DrawItem&)> isLive;
+        // The clip rectangle of the canvas, set again on the picture.
+        SDL_Rect canvas;
+    };
+
+    explicit BackdropCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~BackdropCache();
+    BackdropCache(const BackdropCache&) = delete;
+    BackdropCache& operator=(const BackdropCache&) = delete;
+
+    // Draws `items` in order, on a cleared output.
+    void Draw(const std::vector<DrawItem>& items, const Hooks& hooks);
+    // How many times the kept picture was drawn anew (for the tests).
+    int redraws() const { return redraws_; }
+
+private:
+    static std::uint64_t Signature(const std::vector<DrawItem>& items, std::size_t count);
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* picture_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    std::uint64_t signature_ = 0;
+    std::uint64_t pending_ = 0;  // seen last frame, not kept yet
+    int redraws_ = 0;
+};
+
+}  // namespace frontend
