@@ -128,6 +128,7 @@ void Painter::Paint() {
     SDL_RenderSetClipRect(renderer_, &canvas);
 
     inWorld_.clear();
+    insets_.clear();
     DrawSpace(*this);
     // As the event system walks them: the objects kept across scene loads
     // (the start-up services' pop-ups) lie over every scene.
@@ -161,6 +162,7 @@ void Painter::DrawInset(engine::GameObject* root, glm::vec2 min, glm::vec2 max) 
     const float s = std::min((max.x - min.x) / engine::Input::kCanvasWidth, (max.y - min.y) / engine::Input::kCanvasHeight);
     insetScale_ = s;
     insetOffset_ = min;
+    insets_.push_back({root, min, s});
     insetPass_ = true;
     glm::vec2 pivot{0.0f};
     if (root->parent()) pivot = engine::RectTransform::WorldPivotOf(root->parent());

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# scripts/screens.sh DIR: every screen of scripts/screens.table as a PNG in
+# DIR, named STATE-LANGUAGE.png, in English and Spanish. Each state is its own
+# headless run on a fresh data folder, drawn offscreen at the canvas's size.
+# GLOAMWICK names the executable (default: the default preset's build).
+set -euo pipefail
+if [[ $# -ne 1 ]]; then
+    echo "usage: scripts/screens.sh DIR" >&2
+    exit 2
+fi
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$1"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+game="${GLOAMWICK:-$root/build/default/gloamwick}"
+if [[ ! -x "$game" ]]; then
+    cmake --preset default >/dev/null
+    cmake --build --preset default -j"${JOBS:-4}" --target gloamwick
+fi
+version="$("$game" --version | awk '{print $2}')"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+trim() { local s="$1"; s="${s#"${s%%[![:space:]]*}"}"; s="${s%"${s##*[![:space:]]}"}"; printf '%s' "$s"; }
+
+declare -A data
+rows=()
+while IFS= read -r line || [[ -n "$line" ]]; do
+    [[ -z "$(trim "$line")" || "$(trim "$line")" == \#* ]] && continue
+    if [[ "$line" =~ ^data[[:space:]]+([A-Za-z0-9_-]+)[[:space:]]*=[[:space:]]*(.*)$ ]]; then
+        data["${BASH_REMATCH[1]}"]="${BASH_REMATCH[2]//@VERSION@/$version}"
+        continue
+    fi
+    rows+=("$line")
+done <"$root/scripts/screens.table"
+
+# One state in one language: STATE-LANG.png, the run's log beside the work files.
+shoot() {
+    local row="$1" lang="$2"
+    IFS='|' read -r name store scene seed at shows input <<<"$row"
+    name="$(trim "$name")"; store="$(trim "$store")"; scene="$(trim "$scene")"
+    seed="$(trim "$seed")"; at="$(trim "$at")"; input="$(trim "$input")"
+    local dir="$work/$name-$lang"
+    mkdir -p "$dir/data"
+    if [[ "$store" != new ]]; then
+        if [[ -z "${data[$store]+x}" ]]; then
+            echo "screens: $name: no data named $store" >&2
+            return 1
+        fi
+        printf '%s\n' "${data[$store]}" >"$dir/data/prefs.json"
+    fi
+    local args=(--headless --window 1920x1080 --data-dir "$dir/data" --seed "$seed"
+                --seconds "$(awk -v t="$at" 'BEGIN { print t + 0.1 }')"
+                --screenshot "$out/$name-$lang.png" "$at")
+    [[ "$scene" != - ]] && args+=(--scene "$scene")
+    if [[ -n "$input" ]]; then
+        tr ';' '\n' <<<"$input" >"$dir/input.txt"
+        args+=(--input "$dir/input.txt")
+    fi
+    local locale=en_GB.UTF-8
+    [[ "$lang" == es ]] && locale=es_ES.UTF-8
+    if ! LC_ALL="$locale" LANG="$locale" "$game" "${args[@]}" >"$dir/log.txt" 2>&1; then
+        echo "screens: $name-$lang failed:" >&2
+        tail -n 20 "$dir/log.txt" >&2
+        return 1
+    fi
+}
+
+jobs_max="${JOBS:-4}"
+failed=0
+for lang in en es; do
+    for row in "${rows[@]}"; do
+        while (($(jobs -rp | wc -l) >= jobs_max)); do wait -n || failed=1; done
+        shoot "$row" "$lang" &
+    done
+done
+while (($(jobs -rp | wc -l) > 0)); do wait -n || failed=1; done
+count="$(find "$out" -maxdepth 1 -name '*.png' | wc -l)"
+echo "screens: $count pictures in $out"
+exit "$failed"

@@ -1,0 +1,149 @@
+#pragma once
+// The states of scripts/screens.table, played in-process exactly as
+// scripts/screens.sh plays them through the executable: a fresh data folder
+// holding the row's store, the system language, the seed, the scene, the
+// scripted input, and the frames stepped on the game's own frame rate up to
+// the picture's time.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ScriptedInput.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Net/WebRequest.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "support/TestEngine.h"
+
+namespace screens {
+
+struct State {
+    std::string name;
+    std::string data;  // the store's JSON; empty for a first start
+    std::string scene;  // empty: the first scene
+    std::uint32_t seed = 1;
+    double at = 0.0;
+    std::string shows;  // empty: nothing named
+    std::string input;  // the script's lines
+};
+
+inline std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+inline std::string Replace(std::string s, const std::string& what, const std::string& with) {
+    for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size())) s.replace(at, what.size(), with);
+    return s;
+}
+
+// Every row, in the table's order; a malformed one is reported in `error`.
+inline std::vector<State> ReadTable(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return {};
+    }
+    std::map<std::string, std::string> data{{"new", ""}};
+    std::vector<State> states;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        if (trimmed.starts_with("data ")) {
+            const auto eq = trimmed.find('=');
+            if (eq == std::string::npos) {
+                error = "line " + std::to_string(number) + ": expected \"data NAME = JSON\"";
+                return {};
+            }
+            data[Trim(trimmed.substr(5, eq - 5))] =
+                Replace(Trim(trimmed.substr(eq + 1)), "@VERSION@", engine::Application::version());
+            continue;
+        }
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        std::string field;
+        while (std::getline(row, field, '|')) fields.push_back(Trim(field));
+        if (fields.size() == 6) fields.emplace_back();
+        if (fields.size() != 7 || !data.contains(fields[1])) {
+            error = "line " + std::to_string(number) + ": expected NAME | DATA | SCENE | SEED | AT | SHOWS | INPUT";
+            return {};
+        }
+        State s;
+        s.name = fields[0];
+        s.data = data[fields[1]];
+        s.scene = fields[2] == "-" ? "" : fields[2];
+        s.seed = static_cast<std::uint32_t>(std::stoul(fields[3]));
+        s.at = std::stod(fields[4]);
+        s.shows = fields[5] == "-" ? "" : fields[5];
+        s.input = Replace(fields[6], ";", "\n");
+        states.push_back(std::move(s));
+    }
+    return states;
+}
+
+inline const char* LocaleOf(const std::string& language) { return language == "es" ? "es_ES.UTF-8" : "en_GB.UTF-8"; }
+
+// The system language the game starts in, for as long as it lives.
+class SystemLanguage {
+public:
+    explicit SystemLanguage(const std::string& language) {
+        for (const char* variable : kVariables) {
+            const char* value = std::getenv(variable);
+            saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+            setenv(variable, LocaleOf(language), 1);
+        }
+    }
+    ~SystemLanguage() {
+        for (std::size_t i = 0; i < std::size(kVariables); ++i) {
+            if (saved_[i]) setenv(kVariables[i], saved_[i]->c_str(), 1);
+            else unsetenv(kVariables[i]);
+        }
+    }
+    SystemLanguage(const SystemLanguage&) = delete;
+    SystemLanguage& operator=(const SystemLanguage&) = delete;
+
+private:
+    static constexpr const char* kVariables[] = {"LC_ALL", "LANG"};
+    std::vector<std::optional<std::string>> saved_;
+};
+
+// Plays the state up to its picture's frame; the engine is left there. False,
+// with `error` set, when the script cannot be read.
+inline bool Play(engine::testing::TestEngine& t, const State& s, std::string& error) {
+    if (!s.data.empty()) std::ofstream(t.dataDir() / "prefs.json") << s.data << "\n";
+    t.Restart(false);
+    engine::Random::InitState(s.seed);
+    engine::WebRequest::SetWaitForAnswers(true);
+    std::string parseError;
+    auto actions = gloamwick_app::ParseScript(s.input, parseError);
+    if (!actions) {
+        error = s.name + ": " + parseError;
+        return false;
+    }
+    gloamwick_app::ScriptedInput script(std::move(*actions));
+    t.engine().LoadFirstScene("Pre Load");
+    if (!s.scene.empty()) {
+        const std::string target = s.scene;
+        t.engine().BeforeNextSceneLoad([target] { engine::SceneManager::LoadScene(target); });
+    }
+    while (engine::Time::timeAsDouble() + 1e-9 < s.at && !engine::Application::IsQuitRequested()) {
+        script.BeforeFrame();
+        const int target = engine::Application::targetFrameRate();
+        t.engine().Step(1.0 / (target > 0 ? target : 30));
+    }
+    return true;
+}
+
+}  // namespace screens
