@@ -6,6 +6,7 @@
 
 #include "engine/Debug.h"
 #include "frontend/AssetIndex.h"
+#include "frontend/QuietStderr.h"
 #include "frontend/Sound.h"
 
 namespace frontend {
@@ -30,11 +31,18 @@ void Hook(void* user, Uint8* stream, int bytes) {
 }  // namespace
 
 SoundOutput::SoundOutput() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    bool started = false;
+    bool opened = false;
+    {
+        const QuietStderr quiet;
+        started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        opened = started && Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) == 0;
+    }
+    if (!started) {
         engine::Debug::LogWarning(std::string("Front end: no sound device, the game runs silent: ") + SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+    if (!opened) {
         engine::Debug::LogWarning(std::string("Front end: the sound could not start, the game runs silent: ") +
                                   Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
