@@ -33,13 +33,13 @@ constexpr int kHeight = static_cast<int>(engine::Input::kCanvasHeight);
 // A text's pixel differs from the frame without texts by more than this in
 // some channel: it is the text's ink (or its shadow).
 constexpr int kInkDifference = 24;
-// A word may reach this far past its box (fractions of its pixel size)
-// before it counts as outside: the font's line box is taller than its
-// letters, and a caption's box is often cut to the letters.
-constexpr float kVerticalSlack = 0.25f;
-constexpr float kHorizontalSlack = 2.0f;
+// Letters may reach this many pixels past their box (antialiasing).
+constexpr float kInkSlack = 2.0f;
 // Below this a pixel is not near white.
 constexpr int kNearWhite = 235;
+// An image's own colour this light, over a part of the canvas drawn white,
+// is a white rectangle; a darker image there lies under a white one.
+constexpr float kWhiteColour = 0.92f;
 // A graphic covering a text hides it from the player when at least this opaque.
 constexpr float kCoveringAlpha = 0.5f;
 
@@ -234,6 +234,10 @@ struct LayoutCheck::Impl {
         for (const auto& w : words) {
             const SDL_FRect at{d.screen.x + w.rect.x, d.screen.y + w.rect.y, w.rect.w, w.rect.h};
             int seen = 0;
+            int inkX0 = kWidth;
+            int inkY0 = kHeight;
+            int inkX1 = -1;
+            int inkY1 = -1;
             const int x0 = std::max(0, static_cast<int>(std::floor(at.x)));
             const int y0 = std::max(0, static_cast<int>(std::floor(at.y)));
             const int x1 = std::min(kWidth, static_cast<int>(std::ceil(at.x + at.w)));
@@ -250,6 +254,10 @@ struct LayoutCheck::Impl {
                                                        static_cast<int>((b >> shift) & 0xff)));
                     if (diff < kInkDifference) continue;
                     ++seen;
+                    inkX0 = std::min(inkX0, x);
+                    inkY0 = std::min(inkY0, y);
+                    inkX1 = std::max(inkX1, x);
+                    inkY1 = std::max(inkY1, y);
                     const Rgb bg = FromPixel(b);
                     // The text's own colour over what is under it: its shadow
                     // must not pass for its letters.
@@ -263,15 +271,20 @@ struct LayoutCheck::Impl {
             if (seen == 0) continue;
             inked += seen;
             smallest = smallest == 0 ? w.pixelSize : std::min(smallest, w.pixelSize);
-            const float slack = kVerticalSlack * static_cast<float>(w.pixelSize);
-            if (!outside && (w.rect.x < -kHorizontalSlack || w.rect.x + w.rect.w > d.screen.w + kHorizontalSlack ||
-                             w.rect.y < -slack || w.rect.y + w.rect.h > d.screen.h + slack)) {
+            // Measured on the ink, not on the word's picture: a line's
+            // trailing space and the font's line box are not letters. The
+            // letters' soft shadow falls a few pixels right and down.
+            const float slack = std::max(kInkSlack, static_cast<float>(w.pixelSize) / 16.0f + 1.0f);
+            const float boxLeft = d.screen.x;
+            const float boxTop = d.screen.y;
+            const float boxRight = d.screen.x + d.screen.w;
+            const float boxBottom = d.screen.y + d.screen.h;
+            const float past = std::max({boxLeft - static_cast<float>(inkX0), static_cast<float>(inkX1 + 1) - boxRight,
+                                         boxTop - static_cast<float>(inkY0), static_cast<float>(inkY1 + 1) - boxBottom});
+            if (!outside && past > slack) {
                 outside = true;
-                outsideDetail = Format("words reach %.0f px sideways and %.0f px up or down past its box",
-                                       std::max({0.0f, -w.rect.x, w.rect.x + w.rect.w - d.screen.w}),
-                                       std::max({0.0f, -w.rect.y, w.rect.y + w.rect.h - d.screen.h}));
-                outsideDetail += " of " + Format("%.0f by %.0f", d.canvas.width, d.canvas.height) + ": \"" +
-                                 text->text().substr(0, 60) + "\"";
+                outsideDetail = Format("letters reach %.0f px past its box of %.0f", past, d.canvas.width) +
+                                Format(" by %.0f", d.canvas.height) + ": \"" + text->text().substr(0, 60) + "\"";
             }
         }
         // Not a pixel of it shows: nothing a player reads.
@@ -315,6 +328,8 @@ struct LayoutCheck::Impl {
 
     void CheckWhite(const Drawn& d) {
         if (dynamic_cast<engine::Text*>(d.graphic) || HasPicture(d.graphic)) return;
+        const engine::Color& own = d.graphic->color();
+        if (own.r < kWhiteColour || own.g < kWhiteColour || own.b < kWhiteColour || own.a < kWhiteColour) return;
         const int x0 = std::max(0, static_cast<int>(std::ceil(d.screen.x)));
         const int y0 = std::max(0, static_cast<int>(std::ceil(d.screen.y)));
         const int x1 = std::min(kWidth, static_cast<int>(std::floor(d.screen.x + d.screen.w)));

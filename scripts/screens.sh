@@ -49,7 +49,7 @@ shoot() {
         fi
         printf '%s\n' "${data[$store]}" >"$dir/data/prefs.json"
     fi
-    local args=(--headless --window 1920x1080 --data-dir "$dir/data" --seed "$seed"
+    local args=(--headless --fps "$fps" --window 1920x1080 --data-dir "$dir/data" --seed "$seed"
                 --seconds "$(awk -v t="$at" 'BEGIN { print t + 0.1 }')"
                 --screenshot "$out/$name-$lang.png" "$at")
     [[ "$scene" != - ]] && args+=(--scene "$scene")
@@ -66,6 +66,8 @@ shoot() {
     fi
 }
 
+# The seeded nights replay only at the frame rate their scripts were made at.
+fps=30
 jobs_max="${JOBS:-4}"
 failed=0
 for lang in en es; do

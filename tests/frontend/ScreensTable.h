@@ -2,7 +2,7 @@
 // The states of scripts/screens.table, played in-process exactly as
 // scripts/screens.sh plays them through the executable: a fresh data folder
 // holding the row's store, the system language, the seed, the scene, the
-// scripted input, and the frames stepped on the game's own frame rate up to
+// scripted input, and the frames stepped at 30 a second up to
 // the picture's time.
 
 #include <cstdlib>
@@ -24,6 +24,9 @@
 #include "support/TestEngine.h"
 
 namespace screens {
+
+// As scripts/screens.sh runs the executable (--fps).
+constexpr double kFps = 30.0;
 
 struct State {
     std::string name;
@@ -140,8 +143,7 @@ inline bool Play(engine::testing::TestEngine& t, const State& s, std::string& er
     }
     while (engine::Time::timeAsDouble() + 1e-9 < s.at && !engine::Application::IsQuitRequested()) {
         script.BeforeFrame();
-        const int target = engine::Application::targetFrameRate();
-        t.engine().Step(1.0 / (target > 0 ? target : 30));
+        t.engine().Step(1.0 / kFps);
     }
     return true;
 }
