@@ -17,6 +17,7 @@
 #include "frontend/Painter.h"
 #include "frontend/QuietStderr.h"
 #include "frontend/Sound.h"
+#include "frontend/TextMeasure.h"
 
 namespace frontend {
 namespace {
@@ -51,11 +52,13 @@ struct Frontend::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<AssetIndex> assets;
     std::unique_ptr<Painter> painter;
+    std::unique_ptr<FontMetrics> metrics;
     std::unique_ptr<SoundOutput> sound;
     bool held = false;
     bool videoStarted = false;
 
     ~Impl() {
+        metrics.reset();
         painter.reset();
         sound.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -133,6 +136,8 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     impl->assets = std::make_unique<AssetIndex>(GLOAMWICK_ASSETS_DIR);
     impl->painter = std::make_unique<Painter>(impl->renderer, *impl->assets, font, bold);
+    // Before any scene is built: lists that grow with their text read it.
+    impl->metrics = FontMetrics::Register(font, bold);
     if (options.sound) impl->sound = std::make_unique<SoundOutput>();
     return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
 }

@@ -21,4 +21,8 @@ struct TextRun {
 std::vector<std::vector<TextRun>> ParseRichText(const std::string& text, bool richText, int fontSize,
                                                 engine::Color32 color);
 
+// The word at `i` with the spaces that follow it, moving `i` past them: how
+// lines are broken, the same for drawing a text and for measuring it.
+std::string NextWord(const std::string& text, std::size_t& i);
+
 }  // namespace frontend

@@ -170,14 +170,9 @@ TextRenderer::Layout TextRenderer::LayOut(const engine::Text& text, float boxWid
             const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * scale)));
             TTF_Font* font = Font(px, run.bold, run.italic);
             if (!font) continue;
-            // Word by word, each keeping the spaces that follow it.
             std::size_t i = 0;
             while (i < run.text.size()) {
-                std::size_t end = run.text.find(' ', i);
-                end = end == std::string::npos ? run.text.size() : run.text.find_first_not_of(' ', end);
-                if (end == std::string::npos) end = run.text.size();
-                std::string word = run.text.substr(i, end - i);
-                i = end;
+                std::string word = NextWord(run.text, i);
                 int w = 0;
                 int h = 0;
                 TTF_SizeUTF8(font, word.c_str(), &w, &h);

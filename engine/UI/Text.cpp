@@ -191,6 +191,99 @@ void Text::SetAlignment(TextAnchor alignment) {
     SetVerticesDirty();
 }
 
+namespace {
+
+TextMeasure& RegisteredMeasure() {
+    static TextMeasure measure;
+    return measure;
+}
+
+}  // namespace
+
+void SetTextMeasure(TextMeasure measure) { RegisteredMeasure() = std::move(measure); }
+
+TextExtent MeasureText(std::string_view text, bool richText, int fontSize, float wrapWidth) {
+    if (const TextMeasure& measure = RegisteredMeasure()) return measure(text, richText, fontSize, wrapWidth);
+    return MeasureTextOnGrid(text, richText, fontSize, wrapWidth);
+}
+
+TextExtent MeasureTextOnGrid(std::string_view text, bool richText, int fontSize, float wrapWidth) {
+    // Word by word: a word and the spaces after it move to the next line
+    // together when the line would outgrow the width.
+    TextExtent extent;
+    std::vector<int> sizes{std::max(0, fontSize)};
+    float lineWidth = 0.0f;
+    float lineHeight = 0.0f;
+    float wordWidth = 0.0f;
+    float spaceWidth = 0.0f;  // the spaces after the word
+    float wordHeight = 0.0f;
+    const auto endLine = [&] {
+        ++extent.lines;
+        extent.height += std::max(lineHeight, static_cast<float>(sizes.back()));
+        lineWidth = 0.0f;
+        lineHeight = 0.0f;
+    };
+    const auto endWord = [&] {
+        if (wordWidth <= 0.0f && spaceWidth <= 0.0f) return;
+        if (wrapWidth > 0.0f && lineWidth > 0.0f && lineWidth + wordWidth > wrapWidth) endLine();
+        // Trailing spaces never count towards the width a line needs.
+        extent.width = std::max(extent.width, lineWidth + wordWidth);
+        lineWidth += wordWidth + spaceWidth;
+        lineHeight = std::max(lineHeight, wordHeight);
+        wordWidth = spaceWidth = wordHeight = 0.0f;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (richText && text[i] == '<') {
+            const std::size_t close = text.find('>', i + 1);
+            if (close != std::string_view::npos) {
+                const std::string_view body = text.substr(i + 1, close - i - 1);
+                bool markup = true;
+                if (body.starts_with("size=") && RichTextSize(body.substr(5))) {
+                    sizes.push_back(*RichTextSize(body.substr(5)));
+                } else if (body == "/size") {
+                    if (sizes.size() > 1) sizes.pop_back();
+                } else {
+                    thread_local std::vector<Color32> ignored;
+                    ignored.clear();
+                    markup = ApplyTag(body, ignored);
+                }
+                if (markup) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        const char32_t cp = NextCodePoint(text, i);
+        const float size = static_cast<float>(sizes.back());
+        if (cp == U'\n') {
+            endWord();
+            endLine();
+        } else if (cp == U'\r') {
+            // CRLF line ends break once, on the LF.
+        } else if (cp == U' ' || cp == U'\t') {
+            spaceWidth += size * Text::kCellWidthPerFontSize;
+            wordHeight = std::max(wordHeight, size);
+        } else {
+            if (spaceWidth > 0.0f) endWord();
+            wordWidth += size * Text::kCellWidthPerFontSize;
+            wordHeight = std::max(wordHeight, size);
+        }
+    }
+    endWord();
+    if (lineWidth > 0.0f || lineHeight > 0.0f) endLine();
+    return extent;
+}
+
+TextExtent Text::Measure() const { return MeasureText(text_, supportRichText_, fontSize_, width()); }
+
+bool Text::Overflows() const {
+    if (text_.empty()) return false;
+    const TextExtent extent = Measure();
+    // Half a pixel of slack: sizes are whole pixels, sums of them are not.
+    return extent.width > width() + 0.5f || extent.height > height() + 0.5f;
+}
+
 int Text::VisibleCharacterCount() const { return static_cast<int>(Layout(text_, supportRichText_).size()); }
 
 void Text::OnPopulateMesh(std::vector<UIVertex>& vertices) {

@@ -3,6 +3,7 @@
 // laid out on a monospace grid, which is enough to know what is visible,
 // where, and in which colour.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,27 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 // <size=N> (a positive whole number). Nothing when the value is not one.
 std::optional<Color32> RichTextColor(std::string_view value);
 std::optional<int> RichTextSize(std::string_view value);
+
+// How a string lays out once its words wrap: canvas pixels.
+struct TextExtent {
+    int lines = 0;
+    float width = 0.0f;   // the widest line
+    float height = 0.0f;  // the lines' heights summed
+};
+
+// Lays `text` out at `fontSize`, wrapping words at `wrapWidth` (0 or less:
+// only line breaks end a line). A word wider than the width keeps a line of
+// its own, so `width` then exceeds it.
+using TextMeasure = std::function<TextExtent(std::string_view text, bool richText, int fontSize, float wrapWidth)>;
+
+// Headless the measure is the monospace grid the mesh uses, which only
+// approximates a font; a front end with real glyphs registers its own so that
+// layouts that follow the text's size agree with what is drawn. Empty: back
+// to the grid.
+void SetTextMeasure(TextMeasure measure);
+TextExtent MeasureText(std::string_view text, bool richText, int fontSize, float wrapWidth);
+// The grid's own measure, whatever is registered.
+TextExtent MeasureTextOnGrid(std::string_view text, bool richText, int fontSize, float wrapWidth);
 
 class Text : public Graphic {
 public:
@@ -48,6 +70,13 @@ public:
     // line breaks, markup excluded. Each has four vertices in the order
     // top-left, top-right, bottom-right, bottom-left.
     int VisibleCharacterCount() const;
+
+    // Its string laid out in its rectangle's width, as a front end wraps it.
+    TextExtent Measure() const;
+    // The height its wrapped lines need.
+    float preferredHeight() const { return Measure().height; }
+    // Wrapped at its width, the lines need more room than its rectangle has.
+    bool Overflows() const;
 
 protected:
     void OnPopulateMesh(std::vector<UIVertex>& vertices) override;

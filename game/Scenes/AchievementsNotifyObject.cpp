@@ -3,6 +3,7 @@
 #include "Core/Singeltons/AchievementsNotify.h"
 #include "Core/UIGradient/UIGradient.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animation.h"
 #include "engine/Animator.h"
@@ -35,9 +36,12 @@ AchievementsNotify* BuildAchievementsNotify(engine::GameObject* parent) {
     anim->AddEvent(kShowClip, kNextEventTime, "Next");
     anim->clip = kShowClip;
 
+    // Shown, its top edge stays inside the canvas.
+    constexpr glm::vec2 kSize{800.0f, 180.0f};
+    static_assert(AchievementsNotify::kPanelShownY + kSize.y * 0.5f <= 1080.0f);
     auto* background = engine::GameObject::Create("Background", root);
     auto* panel = background->AddComponent<engine::Image>();
-    panel->SetSize(620.0f, 160.0f);
+    panel->SetSize(kSize.x, kSize.y);
     // Waits above the screen until an entry is announced.
     engine::RectTransform::Of(background)->SetAnchoredPosition(
         {AchievementsNotify::kPanelX, AchievementsNotify::kPanelHiddenY});
@@ -48,6 +52,10 @@ AchievementsNotify* BuildAchievementsNotify(engine::GameObject* parent) {
     auto* picture = engine::GameObject::Create("Image", background);
     auto* image = picture->AddComponent<engine::Image>();
     image->SetSize(128.0f, 128.0f);
+    // The picture at the left; the title above the description at its right.
+    constexpr float kTextX = 76.0f;
+    constexpr float kTextWidth = kSize.x - 128.0f - 3.0f * 24.0f;
+    engine::RectTransform::Of(picture)->SetAnchoredPosition({-kSize.x * 0.5f + 24.0f + 64.0f, 0.0f});
     image->raycastTarget = false;
     auto* animator = picture->AddComponent<engine::Animator>();
     animator->AddBool("isSpecial");
@@ -56,17 +64,10 @@ AchievementsNotify* BuildAchievementsNotify(engine::GameObject* parent) {
     animator->AddTransition({"Normal", "Special", {{engine::AnimatorConditionMode::If, "isSpecial"}}});
     animator->AddTransition({"Special", "Normal", {{engine::AnimatorConditionMode::IfNot, "isSpecial"}}});
 
-    auto* titleObject = engine::GameObject::Create("Title", background);
-    auto* title = titleObject->AddComponent<engine::Text>();
-    title->SetSize(440.0f, 40.0f);
-    title->SetFontSize(30);
-    title->raycastTarget = false;
-
-    auto* descriptionObject = engine::GameObject::Create("Description", background);
-    auto* description = descriptionObject->AddComponent<engine::Text>();
-    description->SetSize(440.0f, 90.0f);
-    description->SetFontSize(22);
-    description->raycastTarget = false;
+    auto* title = MakeText(background, "Title", {kTextX, 48.0f}, {kTextWidth, 52.0f}, Style::kBody,
+                           engine::TextAnchor::MiddleLeft);
+    auto* description = MakeText(background, "Description", {kTextX, -28.0f}, {kTextWidth, 84.0f}, Style::kSmall,
+                                 engine::TextAnchor::UpperLeft);
 
     notify->image = image;
     notify->missingImage = std::make_shared<const engine::Sprite>("MissingAchievement", 128.0f, 128.0f);

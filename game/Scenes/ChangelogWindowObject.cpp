@@ -1,6 +1,7 @@
 #include "Levels/MainMenu/ChangelogItem.h"
 #include "Levels/MainMenu/ChangelogWindow.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/StartUpWindows.h"
 #include "engine/GameObject.h"
@@ -13,33 +14,40 @@
 namespace Gloamwick::Scenes {
 namespace {
 
-constexpr float kEntryWidth = 1400.0f;
+constexpr glm::vec2 kWindowSize{1600.0f, 1000.0f};
+constexpr float kEntryWidth = kWindowSize.x - 2.0f * Style::kPadding;
+// The arrow's square and the gap after it; titles and lines start there.
+constexpr float kArrowSize = 64.0f;
+constexpr float kIndent = kArrowSize + 24.0f;
+constexpr float kEntryGap = 14.0f;
 
 // One entry: the title row with the arrow at its left, the lines below it.
-// Main entries are larger and start open; the others start closed.
+// Main entries' titles take the accent and start open; the others start
+// closed.
 OtherLevels::ChangelogItem* MakeEntry(engine::GameObject* list, bool primary) {
-    const float titleHeight = primary ? 60.0f : 44.0f;
+    // The gap above and below the arrow belongs to the title's row, so the
+    // entries stand apart however tall their lines are.
+    const float titleHeight = kArrowSize + 2.0f * kEntryGap;
     auto* entry = engine::GameObject::Create(primary ? "Changelog Entry" : "Changelog Note", list);
     engine::RectTransform::Of(entry)->SetPivot({0.5f, 1.0f});
     engine::RectTransform::Of(entry)->SetSize(kEntryWidth, titleHeight);
     auto* item = entry->AddComponent<OtherLevels::ChangelogItem>();
 
-    auto* title = engine::GameObject::Create("Title", entry)->AddComponent<engine::Text>();
+    const float textWidth = kEntryWidth - kIndent;
+    const float textX = kIndent * 0.5f;
+    auto* title = MakeText(entry, "Title", {textX, 0.0f}, {textWidth, titleHeight}, Style::kBody,
+                           engine::TextAnchor::MiddleLeft);
     title->SetPivot({0.5f, 1.0f});
-    title->SetSize(kEntryWidth - 100.0f, titleHeight);
-    title->SetFontSize(primary ? 44 : 32);
-    title->raycastTarget = false;
+    if (primary) title->SetColor(Style::kAccent);
 
-    auto* arrow = MakeButton(entry, "Arrow", {-kEntryWidth / 2.0f + 30.0f, -titleHeight / 2.0f}, ">",
-                             {titleHeight, titleHeight});
+    auto* arrow = MakeButton(entry, "Arrow", {-kEntryWidth / 2.0f + kArrowSize / 2.0f, -kArrowSize / 2.0f}, ">",
+                             {kArrowSize, kArrowSize});
     arrow->onClick.AddCall(item, "ShowHideContent");
 
-    auto* content = engine::GameObject::Create("Content", entry)->AddComponent<engine::Text>();
-    engine::RectTransform::Of(content->gameObject())->SetAnchoredPosition({0.0f, -titleHeight});
+    // As tall as its wrapped lines: the item sets that with each text.
+    auto* content = MakeText(entry, "Content", {textX, -titleHeight}, {textWidth, 0.0f}, Style::kSmall,
+                             engine::TextAnchor::UpperLeft);
     content->SetPivot({0.5f, 1.0f});
-    content->SetSize(kEntryWidth - 100.0f, 0.0f);
-    content->SetFontSize(26);
-    content->raycastTarget = false;
 
     item->title = title;
     item->content = content;
@@ -52,22 +60,23 @@ OtherLevels::ChangelogItem* MakeEntry(engine::GameObject* list, bool primary) {
 
 OtherLevels::ChangelogWindow* BuildChangelogWindow(engine::GameObject* canvas, engine::GameObject* menu) {
     auto* changelog = engine::GameObject::Create("Changelog Logic", canvas)->AddComponent<OtherLevels::ChangelogWindow>();
-    auto* open = MakeButton(menu, "Changelog", {-760.0f, -480.0f}, "", {300.0f, 70.0f});
+    auto* open = MakeButton(menu, "Changelog", {-740.0f, -470.0f}, "", {340.0f, 90.0f});
     Localize(CaptionOf(open), "b_changelog");
     open->onClick.AddCall(changelog, "Show");
 
-    auto* window = FullScreen(canvas, "Changelog Window");
-    window->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.9f});
-    auto* heading = engine::GameObject::Create("Changelog Title", window)->AddComponent<engine::Text>();
-    engine::RectTransform::Of(heading->gameObject())->SetAnchoredPosition({0.0f, 470.0f});
-    heading->SetSize(800.0f, 80.0f);
-    heading->SetFontSize(56);
-    heading->raycastTarget = false;
+    const Window built = MakeWindow(canvas, "Changelog Window", kWindowSize);
+    auto* window = built.veil;
+    const float top = kWindowSize.y * 0.5f - Style::kPadding;
+    auto* heading =
+        MakeText(built.panel, "Changelog Title", {0.0f, top - 35.0f}, {kEntryWidth, 70.0f}, Style::kHeading);
     Localize(heading, "changelog_title");
-    // Entries hang from the list's top edge, one under the other.
-    auto* list = Place(engine::GameObject::Create("Changelog List", window), {0.0f, 410.0f}, {kEntryWidth, 800.0f});
+    // Entries hang from the list's top edge, one under the other, between
+    // the title and the close button.
+    auto* list = Place(engine::GameObject::Create("Changelog List", built.panel), {0.0f, top - 100.0f},
+                       {kEntryWidth, kWindowSize.y - 2.0f * Style::kPadding - 100.0f - 140.0f});
     engine::RectTransform::Of(list)->SetPivot({0.5f, 1.0f});
-    auto* close = MakeButton(window, "Close Changelog", {0.0f, -470.0f}, "");
+    auto* close =
+        MakeButton(built.panel, "Close Changelog", {0.0f, -kWindowSize.y * 0.5f + Style::kPadding + 55.0f}, "");
     Localize(CaptionOf(close), "b_close");
     close->onClick.AddCall(changelog, "Hide");
     window->SetActive(false);

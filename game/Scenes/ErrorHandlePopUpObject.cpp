@@ -2,6 +2,7 @@
 
 #include "Core/Singeltons/ErrorHandlePopUp.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/StartUpWindows.h"
 #include "engine/Audio/AudioClip.h"
@@ -19,14 +20,19 @@ ErrorHandlePopUp* BuildErrorHandlePopUp(engine::GameObject* parent) {
 
     // Covers the whole screen: whatever failed beneath it waits until the
     // player has read it.
-    auto* window = FullScreen(root, "Error Window");
-    window->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.85f});
-    auto* text = engine::GameObject::Create("Error Text", window)->AddComponent<engine::Text>();
-    text->SetSize(1600.0f, 600.0f);
-    text->SetFontSize(28);
+    const glm::vec2 size{1500.0f, 800.0f};
+    const Window built = MakeWindow(root, "Error Window", size);
+    auto* window = built.veil;
+    const float inner = size.x - 2.0f * Style::kPadding;
+    auto* heading = MakeText(built.panel, "Error Title", {0.0f, size.y * 0.5f - Style::kPadding - 35.0f},
+                             {inner, 70.0f}, Style::kHeading);
+    heading->SetColor(Style::kDanger);
+    Localize(heading, "error_title");
+    // What failed can be long (a stack's lines): the smallest size, wrapped.
+    auto* text = MakeText(built.panel, "Error Text", {0.0f, 0.0f}, {inner, 480.0f}, Style::kSmall,
+                          engine::TextAnchor::UpperLeft);
     text->SetSupportRichText(false);
-    text->raycastTarget = false;
-    auto* close = MakeButton(window, "Close Error", {0.0f, -400.0f}, "OK");
+    auto* close = MakeButton(built.panel, "Close Error", {0.0f, -size.y * 0.5f + Style::kPadding + 55.0f}, "OK");
     close->onClick.AddCall(popUp, "ClosePopUp");
     window->SetActive(false);
 

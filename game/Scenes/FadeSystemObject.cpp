@@ -23,16 +23,15 @@ constexpr const char* kFadeOutState = "FadeOut";
 constexpr float kFadeInLength = 3.0f;
 // Nobody waits on the way out of black; long enough to read as a fade.
 constexpr float kFadeOutLength = 1.5f;
-constexpr float kCanvasWidth = 1920.0f;
-constexpr float kCanvasHeight = 1080.0f;
 }  // namespace
 
 FadeSystem* BuildFadeSystem(engine::GameObject* parent, FadeSystem::PlayOnStart playOnStart, bool fadeOutAudio,
                             bool fadeInAudio, float speed) {
-    auto* root = engine::GameObject::Create("FadeSystem", parent);
+    // Stretched over the canvas: a fade that leaves part of the picture lit
+    // shows the scene change it is there to hide.
+    auto* root = FullScreen(parent, "FadeSystem");
 
     auto* overlay = root->AddComponent<engine::Image>();
-    overlay->SetSize(kCanvasWidth, kCanvasHeight);
     overlay->SetColor(engine::Color::black);
     // Even when fully transparent the overlay covers the whole canvas; as a
     // raycast target it would swallow every tap meant for the scene.

@@ -1,6 +1,7 @@
 #include "Core/Others/FadeSystem.h"
 #include "Levels/LoadingScreen/LoadingScreenInstance.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Image.h"
@@ -14,12 +15,14 @@ void BuildLoadingScreenScene() {
     using Gloamwick::OtherLevels::LoadingScreenInstance;
     auto* canvas = engine::GameObject::Create("Canvas");
 
-    auto* background = engine::GameObject::Create("Background", canvas)->AddComponent<engine::Image>();
-    background->SetSize(1920.0f, 1080.0f);
+    auto* background = FullScreen(canvas, "Background")->AddComponent<engine::Image>();
+    background->SetColor(Style::kInk);
+    background->raycastTarget = false;
 
-    auto* percentage = engine::GameObject::Create("Percentage", canvas)->AddComponent<engine::Text>();
-    percentage->SetSize(400.0f, 80.0f);
-    percentage->SetFontSize(48);
+    // On a plate of its own in the lower right, so it reads on any picture.
+    auto* plate = MakePanel(canvas, "Percentage Plate", {1700.0f, 100.0f}, {320.0f, 110.0f}, Style::kPanel);
+    auto* percentage = MakeText(plate, "Percentage", {0.0f, 0.0f}, {280.0f, 80.0f}, Style::kHeading);
+    percentage->SetColor(Style::kAccent);
     percentage->SetText("0%");
 
     // Black from the first frame; the loading screen fades in from it.

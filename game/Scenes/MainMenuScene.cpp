@@ -2,6 +2,7 @@
 #include "Levels/MainMenu/StartGame.h"
 #include "Scenes/MainMenuScreens.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/StartUpWindows.h"
 #include "engine/GameObject.h"
@@ -37,15 +38,15 @@ void BuildMainMenu() {
 
     // Shown over the menu when a new game would throw progress away; a full
     // screen image keeps the menu beneath from being touched meanwhile.
-    auto* confirm = FullScreen(canvas, "New Game Confirmation");
-    confirm->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.8f});
-    auto* warning = engine::GameObject::Create("Confirmation Text", confirm)->AddComponent<engine::Text>();
-    warning->SetSize(1200.0f, 200.0f);
-    warning->raycastTarget = false;
-    auto* confirmButton = MakeButton(confirm, "Confirm New Game", {-260.0f, -200.0f}, "");
+    const Window confirmWindow = MakeWindow(canvas, "New Game Confirmation", {1100.0f, 440.0f});
+    auto* confirm = confirmWindow.veil;
+    auto* warning =
+        MakeText(confirmWindow.panel, "Confirmation Text", {0.0f, 70.0f}, {1020.0f, 160.0f}, Style::kBody);
+    const glm::vec2 choice{440.0f, 110.0f};
+    auto* confirmButton = MakeButton(confirmWindow.panel, "Confirm New Game", {-250.0f, -115.0f}, "", choice);
     Localize(CaptionOf(confirmButton), "b_confirm_new_game");
     // A player who opened the panel by mistake must get back without a wipe.
-    auto* cancelButton = MakeButton(confirm, "Cancel", {260.0f, -200.0f}, "");
+    auto* cancelButton = MakeButton(confirmWindow.panel, "Cancel", {250.0f, -115.0f}, "", choice);
     Localize(CaptionOf(cancelButton), "b_cancel");
     Localize(warning, "new_game_warning");
     confirm->SetActive(false);

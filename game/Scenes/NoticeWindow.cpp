@@ -1,4 +1,5 @@
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/StartUpWindows.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"
@@ -9,16 +10,17 @@ namespace Gloamwick::Scenes {
 
 NoticeWindow BuildNoticeWindow(engine::GameObject* canvas, const std::string& name, const std::string& textKey,
                                const std::string& buttonName, const std::string& buttonKey) {
-    auto* window = FullScreen(canvas, name);
-    window->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.85f});
-    auto* text = engine::GameObject::Create(name + " Text", window)->AddComponent<engine::Text>();
-    text->SetSize(1400.0f, 300.0f);
-    text->raycastTarget = false;
+    // The text in the upper part, wrapped; the one button centred below it.
+    const glm::vec2 size{1200.0f, 480.0f};
+    const Window window = MakeWindow(canvas, name, size);
+    const float inner = size.x - 2.0f * Style::kPadding;
+    auto* text = MakeText(window.panel, name + " Text", {0.0f, 60.0f}, {inner, 280.0f}, Style::kBody,
+                          engine::TextAnchor::MiddleLeft);
     Localize(text, textKey);
-    auto* button = MakeButton(window, buttonName, {0.0f, -250.0f}, "");
+    auto* button = MakeButton(window.panel, buttonName, {0.0f, -size.y * 0.5f + Style::kPadding + 55.0f}, "");
     Localize(CaptionOf(button), buttonKey);
-    window->SetActive(false);
-    return {window, button};
+    window.veil->SetActive(false);
+    return {window.veil, button};
 }
 
 }  // namespace Gloamwick::Scenes

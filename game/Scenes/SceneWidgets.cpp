@@ -1,5 +1,6 @@
 #include "Core/Others/LocalizationPCMobile.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
@@ -43,6 +44,57 @@ engine::Text* Localize(engine::Text* label, const std::string& key) {
 
 engine::Text* CaptionOf(engine::Button* button) {
     return button->gameObject()->FindChild(button->gameObject()->name() + " Label")->GetComponent<engine::Text>();
+}
+
+engine::GameObject* MakePanel(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+                              const engine::Color& fill) {
+    auto* panel = Place(engine::GameObject::Create(name, parent), at, size);
+    auto* border = panel->AddComponent<engine::Image>();
+    border->SetColor(Style::kBorder);
+    border->raycastTarget = false;
+    auto* inside = Place(engine::GameObject::Create(name + " Fill", panel), {0.0f, 0.0f},
+                         size - glm::vec2{2.0f * Style::kBorderWidth})
+                       ->AddComponent<engine::Image>();
+    inside->SetColor(fill);
+    inside->raycastTarget = false;
+    return panel;
+}
+
+Window MakeWindow(engine::GameObject* canvas, const std::string& name, glm::vec2 size) {
+    auto* veil = FullScreen(canvas, name);
+    veil->AddComponent<engine::Image>()->SetColor(Style::kDim);
+    return {veil, MakePanel(veil, name + " Panel", {0.0f, 0.0f}, size, Style::kPanel)};
+}
+
+engine::Text* MakeText(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+                       int fontSize, engine::TextAnchor alignment) {
+    auto* text = Place(engine::GameObject::Create(name, parent), at, size)->AddComponent<engine::Text>();
+    text->SetFontSize(fontSize);
+    text->SetAlignment(alignment);
+    text->SetColor(Style::kText);
+    text->raycastTarget = false;
+    return text;
+}
+
+engine::Image* MakeBar(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+                       const std::string& labelKey, engine::TextAnchor labelSide) {
+    auto* trough = MakePanel(parent, name, at, size, Style::kPanel);
+    auto* fill = Place(engine::GameObject::Create(name + " Level", trough), {0.0f, 0.0f},
+                       size - glm::vec2{2.0f * Style::kBorderWidth})
+                     ->AddComponent<engine::Image>();
+    fill->SetColor(Style::kAccent);
+    fill->SetType(engine::Image::Type::Filled);
+    fill->raycastTarget = false;
+    // Beside the bar on the side asked for, as tall as one small line.
+    const bool left = labelSide == engine::TextAnchor::MiddleRight;
+    const bool above = labelSide == engine::TextAnchor::LowerCenter || labelSide == engine::TextAnchor::LowerLeft;
+    constexpr float kGap = 16.0f;
+    const glm::vec2 labelSize{above ? size.x : 360.0f, 40.0f};
+    const glm::vec2 labelAt = above ? glm::vec2{0.0f, size.y * 0.5f + kGap + labelSize.y * 0.5f}
+                              : left ? glm::vec2{-size.x * 0.5f - kGap - labelSize.x * 0.5f, 0.0f}
+                                     : glm::vec2{size.x * 0.5f + kGap + labelSize.x * 0.5f, 0.0f};
+    Localize(MakeText(trough, name + " Label", labelAt, labelSize, Style::kSmall, labelSide), labelKey);
+    return fill;
 }
 
 }  // namespace Gloamwick::Scenes

@@ -1,7 +1,5 @@
 #include "Levels/MainMenu/ChangelogItem.h"
 
-#include <algorithm>
-
 #include "engine/Operations.h"
 #include "engine/Space/Transform.h"
 #include "engine/UI/RectTransform.h"
@@ -39,10 +37,9 @@ void ChangelogItem::SetTitle(const std::string& newTitle) { title->SetText(newTi
 
 void ChangelogItem::SetContent(const std::string& newContent) {
     content->SetText(newContent);
-    // Lines are as tall as the font; the text ends with a line break, so the
-    // break count is the line count.
-    const auto lines = std::count(newContent.begin(), newContent.end(), '\n');
-    content->SetSize(content->width(), static_cast<float>(lines) * static_cast<float>(content->fontSize()));
+    // A long line wraps at the content's width, so the lines shown are more
+    // than the line breaks.
+    content->SetSize(content->width(), content->preferredHeight());
 }
 
 }  // namespace Gloamwick::OtherLevels

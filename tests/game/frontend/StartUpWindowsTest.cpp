@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/Space/Transform.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
+#include "frontend/TextMeasure.h"
 #include "game/frontend/StartUpWindowsSeen.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
@@ -148,7 +150,7 @@ TEST_F(StartUpWindowsTest, TheShippedChangelogListsItsEntriesInThePlayersLanguag
     const auto english = Entries();
     ASSERT_GE(english.size(), 2u);
     EXPECT_EQ(english[0]->title->text(), "0.1.0");
-    EXPECT_EQ(english[0]->content->text().rfind("\u2022 The office night", 0), 0u) << english[0]->content->text();
+    EXPECT_EQ(english[0]->content->text().rfind("\u2022 Level 1, the office night", 0), 0u) << english[0]->content->text();
     EXPECT_EQ(english[0]->gameObject()->name(), "Changelog Entry");
     EXPECT_EQ(english[1]->gameObject()->name(), "Changelog Note");
     EXPECT_EQ(t.log().CountType(LogType::Error), 0);
@@ -159,7 +161,7 @@ TEST_F(StartUpWindowsTest, TheShippedChangelogListsItsEntriesInThePlayersLanguag
     window->SetEnabled(true);
     const auto spanish = Entries();
     ASSERT_EQ(spanish.size(), english.size()) << "only the entries of the last rebuild";
-    EXPECT_EQ(spanish[0]->content->text().rfind("\u2022 La noche en la oficina", 0), 0u);
+    EXPECT_EQ(spanish[0]->content->text().rfind("\u2022 Nivel 1, la noche en la oficina", 0), 0u);
 }
 
 TEST_F(StartUpWindowsTest, AnEntryOpensAndClosesUnderItsArrow) {
@@ -184,6 +186,46 @@ TEST_F(StartUpWindowsTest, AnEntryOpensAndClosesUnderItsArrow) {
     ChangelogItem* note = Entries()[1];
     EXPECT_FALSE(note->showContent) << "other entries start closed";
     EXPECT_NEAR(ArrowAngle(note), 90.0f, 1e-3f);
+}
+
+// Measured with the window's font, as a player sees it: every entry open,
+// each one's lines end above the next entry's title in both languages.
+TEST_F(StartUpWindowsTest, OpenEntriesStandOneUnderTheOtherHoweverTheirLinesWrap) {
+    const auto metrics = frontend::FontMetrics::RegisterWindowFont();
+    ASSERT_TRUE(metrics);
+    Open();
+    Click(t, "Got It");
+    t.Step();
+    ASSERT_TRUE(Shown("Changelog Window"));
+    bool wrapped = false;
+    for (const auto language : {SettingsManager::Settings::Language::English, SettingsManager::Settings::Language::Spanish}) {
+        SettingsManager::Instance()->SetLanguage(language);
+        auto* window = FindObjectOfType<ChangelogWindow>();
+        window->SetEnabled(false);
+        window->SetEnabled(true);
+        t.RunFrames(2);
+        for (ChangelogItem* entry : Entries())
+            if (!entry->showContent) Click(t, entry->showButton->gameObject());
+        t.RunFrames(2);
+        const auto entries = Entries();
+        ASSERT_GE(entries.size(), 2u);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            Text* content = entries[i]->content.get();
+            const std::string& lines = content->text();
+            const auto breaks = std::count(lines.begin(), lines.end(), '\n');
+            const TextExtent extent = content->Measure();
+            wrapped = wrapped || extent.lines > breaks;
+            EXPECT_FALSE(content->Overflows()) << "entry " << i << ": " << lines;
+            EXPECT_FALSE(entries[i]->title->Overflows()) << entries[i]->title->text();
+            if (i + 1 == entries.size()) continue;
+            const Rect here = entries[i]->rectTransform->WorldRect();
+            const Rect contentRect = RectTransform::Of(content->gameObject())->WorldRect();
+            const Rect next = RectTransform::Of(entries[i + 1]->title->gameObject())->WorldRect();
+            EXPECT_GE(contentRect.yMin() + 0.5f, here.yMin()) << "entry " << i << " holds its lines";
+            EXPECT_LE(next.yMax(), here.yMin() + 0.5f) << "entry " << i + 1 << " starts under entry " << i;
+        }
+    }
+    EXPECT_TRUE(wrapped) << "a line long enough to wrap, as the fault needs";
 }
 
 TEST(ChangelogTextTest, LinesEndInBreaksAndBulletsSkipEmptyLines) {
