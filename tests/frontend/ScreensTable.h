@@ -36,6 +36,10 @@ struct State {
     double at = 0.0;
     std::string shows;  // empty: nothing named
     std::string input;  // the script's lines
+    // A script kept in its own file ("@FILE", beside the table), read when
+    // the state is played; empty: the lines above.
+    std::filesystem::path inputFile;
+    std::string published;  // the version record the menu is told of; empty: none
 };
 
 inline std::string Trim(const std::string& s) {
@@ -57,6 +61,7 @@ inline std::vector<State> ReadTable(const std::filesystem::path& file, std::stri
         return {};
     }
     std::map<std::string, std::string> data{{"new", ""}};
+    std::map<std::string, std::string> published;
     std::vector<State> states;
     std::string line;
     int number = 0;
@@ -64,13 +69,13 @@ inline std::vector<State> ReadTable(const std::filesystem::path& file, std::stri
         ++number;
         const std::string trimmed = Trim(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
-        if (trimmed.starts_with("data ")) {
+        if (const std::string word = trimmed.substr(0, trimmed.find(' ')); word == "data" || word == "published") {
             const auto eq = trimmed.find('=');
             if (eq == std::string::npos) {
-                error = "line " + std::to_string(number) + ": expected \"data NAME = JSON\"";
+                error = "line " + std::to_string(number) + ": expected \"" + word + " NAME = JSON\"";
                 return {};
             }
-            data[Trim(trimmed.substr(5, eq - 5))] =
+            (word == "data" ? data : published)[Trim(trimmed.substr(word.size(), eq - word.size()))] =
                 Replace(Trim(trimmed.substr(eq + 1)), "@VERSION@", engine::Application::version());
             continue;
         }
@@ -78,9 +83,10 @@ inline std::vector<State> ReadTable(const std::filesystem::path& file, std::stri
         std::stringstream row(line);
         std::string field;
         while (std::getline(row, field, '|')) fields.push_back(Trim(field));
-        if (fields.size() == 6) fields.emplace_back();
-        if (fields.size() != 7 || !data.contains(fields[1])) {
-            error = "line " + std::to_string(number) + ": expected NAME | DATA | SCENE | SEED | AT | SHOWS | INPUT";
+        while (fields.size() >= 6 && fields.size() < 8) fields.emplace_back();
+        if (fields.size() != 8 || !data.contains(fields[1]) || (!fields[7].empty() && !published.contains(fields[7]))) {
+            error = "line " + std::to_string(number) +
+                    ": expected NAME | DATA | SCENE | SEED | AT | SHOWS | INPUT | PUBLISHED";
             return {};
         }
         State s;
@@ -90,7 +96,9 @@ inline std::vector<State> ReadTable(const std::filesystem::path& file, std::stri
         s.seed = static_cast<std::uint32_t>(std::stoul(fields[3]));
         s.at = std::stod(fields[4]);
         s.shows = fields[5] == "-" ? "" : fields[5];
-        s.input = Replace(fields[6], ";", "\n");
+        if (fields[6].starts_with("@")) s.inputFile = file.parent_path() / fields[6].substr(1);
+        else s.input = Replace(fields[6], ";", "\n");
+        if (!fields[7].empty()) s.published = published[fields[7]];
         states.push_back(std::move(s));
     }
     return states;
@@ -130,7 +138,9 @@ inline bool Play(engine::testing::TestEngine& t, const State& s, std::string& er
     engine::Random::InitState(s.seed);
     engine::WebRequest::SetWaitForAnswers(true);
     std::string parseError;
-    auto actions = gloamwick_app::ParseScript(s.input, parseError);
+    std::optional<std::vector<gloamwick_app::ScriptAction>> actions;
+    if (s.inputFile.empty()) actions = gloamwick_app::ParseScript(s.input, parseError);
+    else actions = gloamwick_app::LoadScript(s.inputFile, parseError);
     if (!actions) {
         error = s.name + ": " + parseError;
         return false;
