@@ -218,6 +218,10 @@ int main(int argc, char** argv) {
     Gloamwick::Scenes::RegisterAll();
     Options options;
     if (auto code = Parse(argc, argv, options)) return *code;
+    if (!options.headless && !frontend::HasDisplay()) {
+        std::cerr << "gloamwick: no display to open a window on; run with --headless to play without one\n";
+        return 2;
+    }
 
     std::optional<gloamwick_app::ScriptedInput> script;
     if (!options.input.empty()) {

@@ -26,7 +26,7 @@ namespace {
 using Setup = std::function<void(engine::testing::TestEngine&)>;
 
 engine::GameObject* Find(const std::string& name) {
-    for (engine::GameObject* g : engine::Engine::Current()->GameObjects())
+    for (engine::GameObject* g : engine::SceneObjects())
         if (g->IsAlive() && g->name() == name) return g;
     return nullptr;
 }

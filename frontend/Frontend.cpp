@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Application.h"
@@ -15,6 +16,7 @@
 #include "engine/Time.h"
 #include "frontend/AssetIndex.h"
 #include "frontend/Painter.h"
+#include "frontend/QuietStderr.h"
 #include "frontend/TextMeasure.h"
 
 namespace frontend {
@@ -35,7 +37,14 @@ std::optional<engine::KeyCode> KeyOf(SDL_Keycode key) {
     }
 }
 
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
 }  // namespace
+
+bool HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
 
 struct Frontend::Impl {
     SDL_Window* window = nullptr;
@@ -120,7 +129,14 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
     const int height = std::max(1, options.height);
 
     if (options.window) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        int started = -1;
+        {
+            // A display library that is not there says so on stderr; the
+            // error below says it once, in the game's words.
+            const QuietStderr quiet;
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        }
+        if (started != 0) {
             error = std::string("no window can be opened: ") + SDL_GetError();
             return nullptr;
         }

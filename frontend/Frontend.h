@@ -15,6 +15,10 @@
 
 namespace frontend {
 
+// A display server to open a window on (X11 or Wayland, or a video
+// driver SDL is told to use).
+bool HasDisplay();
+
 class Frontend {
 public:
     struct Options {

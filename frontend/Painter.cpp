@@ -102,6 +102,7 @@ void Painter::Paint() {
 
     inWorld_.clear();
     const bool space = DrawsSpace();
+    insets_.clear();
     DrawSpace(*this);
     // Without a space under it the UI is gathered first, so that what lies
     // under a window's veil can come from a kept picture.
@@ -157,6 +158,7 @@ void Painter::DrawInset(engine::GameObject* root, glm::vec2 min, glm::vec2 max) 
     const float s = std::min((max.x - min.x) / engine::Input::kCanvasWidth, (max.y - min.y) / engine::Input::kCanvasHeight);
     insetScale_ = s;
     insetOffset_ = min;
+    insets_.push_back({root, min, s});
     insetPass_ = true;
     glm::vec2 pivot{0.0f};
     if (root->parent()) pivot = engine::RectTransform::WorldPivotOf(root->parent());

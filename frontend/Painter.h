@@ -57,6 +57,17 @@ public:
     void MarkInWorld(const engine::GameObject* root);
     // Draws the subtree's full canvas squeezed into [min, max].
     void DrawInset(engine::GameObject* root, glm::vec2 min, glm::vec2 max);
+    // The subtrees drawn squeezed this frame, and where: a canvas point p of
+    // one shows at min + p * scale.
+    struct Inset {
+        const engine::GameObject* root;
+        glm::vec2 min;
+        float scale;
+    };
+    const std::vector<Inset>& insets() const { return insets_; }
+    // The subtrees the canvas pass left out this frame.
+    const std::vector<const engine::GameObject*>& inWorld() const { return inWorld_; }
+    const AssetIndex& assets() const { return assets_; }
     SDL_Renderer* renderer() const { return renderer_; }
     TextRenderer& text() { return text_; }
     // A convex polygon with a colour per corner.
@@ -92,6 +103,7 @@ private:
     float insetScale_ = 1.0f;
     glm::vec2 insetOffset_{0.0f};
     std::vector<const engine::GameObject*> inWorld_;
+    std::vector<Inset> insets_;
     bool insetPass_ = false;
     // What the control being drawn lays over the graphics on it: its state's
     // tint (docs/style.md's button states).

@@ -10,6 +10,7 @@
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "frontend/AssetIndex.h"
+#include "frontend/QuietStderr.h"
 #include "frontend/Sound.h"
 
 namespace frontend {
@@ -55,13 +56,22 @@ struct SoundOutput::Device {
     // `card` off: SDL's silent driver, for the decoders alone.
     bool Open(bool card) {
         if (!card) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        bool started = false;
+        bool opened = false;
+        {
+            // ALSA and the desktop's sound server write their own complaints
+            // to stderr; the one line the game logs below says what matters.
+            const QuietStderr quiet;
+            started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+            opened = started && Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) == 0;
+        }
+        if (!started) {
             if (card)
                 engine::Debug::LogWarning(std::string("Front end: no sound device, the game runs silent: ") + SDL_GetError());
             return false;
         }
         audio = true;
-        if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+        if (!opened) {
             engine::Debug::LogWarning(std::string("Front end: the sound could not start, the game runs silent: ") +
                                       Mix_GetError());
             return false;

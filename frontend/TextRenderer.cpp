@@ -233,7 +233,8 @@ TextRenderer::Layout TextRenderer::LayOut(const engine::Text& text, float boxWid
             Cached* c = Texture(words, first.px, first.run->bold, first.run->italic, first.run->color, true);
             if (c->texture)
                 layout.pieces.push_back(
-                    {c, x, y + static_cast<float>(line.ascent - TTF_FontAscent(first.font)), first.run->color});
+                    {c, x, y + static_cast<float>(line.ascent - TTF_FontAscent(first.font)), first.run->color,
+                     first.px});
             x += width;
         }
         y += static_cast<float>(line.height);
@@ -271,6 +272,17 @@ void TextRenderer::Draw(const engine::Text& text, const SDL_FRect& box, float sc
         SDL_SetTextureAlphaMod(texture, alpha);
         SDL_RenderCopy(renderer_, texture, nullptr, &dst);
     }
+}
+
+std::vector<TextRenderer::Word> TextRenderer::Measure(const engine::Text& text, float boxWidth, float boxHeight,
+                                                      float scale) {
+    std::vector<Word> words;
+    if (!Ready() || text.text().empty() || text.fontSize() <= 0) return words;
+    // Measured as the control shows at rest: no state's tint.
+    for (const Placed& p : LayOut(text, boxWidth, boxHeight, scale, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}).pieces)
+        words.push_back({{p.x, p.y, static_cast<float>(p.texture->width), static_cast<float>(p.texture->height)},
+                         p.pixelSize, p.color});
+    return words;
 }
 
 void TextRenderer::DrawLabel(const std::string& text, float x, float y, int pixelSize, engine::Color32 color,

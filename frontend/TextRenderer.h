@@ -37,6 +37,16 @@ public:
     // One line in one look, for the views' labels.
     void DrawLabel(const std::string& text, float x, float y, int pixelSize, engine::Color32 color, bool centred);
 
+    // Where the words of a text land when drawn in a box of this size: each
+    // picture's rectangle relative to the box's top-left corner, in window
+    // pixels, with the pixel size and colour it is drawn at.
+    struct Word {
+        SDL_FRect rect;
+        int pixelSize;
+        engine::Color32 color;
+    };
+    std::vector<Word> Measure(const engine::Text& text, float boxWidth, float boxHeight, float scale);
+
     // Drops textures not used for a while; called once a frame.
     void EndFrame();
 
@@ -53,6 +63,7 @@ private:
         float x;
         float y;
         engine::Color32 color;
+        int pixelSize;
     };
     struct Layout {
         std::vector<Placed> pieces;

@@ -18,11 +18,14 @@ suite_counts() {
             name = $0; sub(/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /, "", name); sub(/ .*/, "", name)
             suite = name; sub(/\.[^.]*$/, "", suite)
             seen[suite] = 1
-            if ($0 ~ / Passed /) passed[suite]++; else failed[suite]++
+            if ($0 ~ / Passed /) passed[suite]++
+            else if ($0 ~ /\*\*\*Skipped /) skipped[suite]++
+            else failed[suite]++
         }
         END {
             for (s in seen) {
                 printf "  %-7s %-58s %4d passed", preset, s, passed[s]
+                if (skipped[s]) printf ", %d skipped", skipped[s]
                 if (failed[s]) printf ", %d FAILED", failed[s]
                 printf "\n"
             }

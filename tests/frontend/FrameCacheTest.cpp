@@ -44,7 +44,6 @@ TEST(BackdropCacheTest, TheMenuUnderAStartUpWindowIsDrawnAsAFreshFrameWouldDrawI
 
     frontend::Frontend::Options options;
     options.window = false;
-    options.sound = false;
     options.width = kWidth;
     options.height = kHeight;
     std::string error;
