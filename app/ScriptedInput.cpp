@@ -1,8 +1,12 @@
 #include "ScriptedInput.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <sstream>
+#include <string_view>
+#include <type_traits>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -25,11 +29,32 @@ std::string Trimmed(const std::string& s) {
 
 engine::GameObject* FindActive(const std::string& name) { return engine::GameObject::Find(name); }
 
+// The whole word must be the number: "0x10" or "5s" are refused, not read as
+// far as they make sense.
+template <class T>
+bool ReadNumber(const std::string& word, T& value) {
+    const char* first = word.data();
+    const char* last = first + word.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if constexpr (std::is_floating_point_v<T>) {
+        if (error == std::errc() && !std::isfinite(value)) return false;
+    }
+    return !word.empty() && error == std::errc() && end == last;
+}
+
+std::string NotANumber(int line, const char* what, const std::string& word) {
+    return "line " + std::to_string(line) + ": the " + what + " \"" + engine::Printable(word) + "\" is not a number";
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, std::string& error) {
     std::vector<ScriptAction> actions;
-    std::istringstream lines(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                                 ? text.substr(kByteOrderMark.size())
+                                 : text);
     std::string raw;
     int number = 0;
     while (std::getline(lines, raw)) {
@@ -39,9 +64,17 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
         std::istringstream in(line);
         ScriptAction a;
         a.line = number;
-        std::string verb;
-        if (!(in >> a.at) || a.at < 0 || !(in >> verb)) {
+        std::string time, verb;
+        if (!(in >> time >> verb)) {
             error = "line " + std::to_string(number) + ": expected \"<seconds> <action>\"";
+            return std::nullopt;
+        }
+        if (!ReadNumber(time, a.at)) {
+            error = NotANumber(number, "time", time);
+            return std::nullopt;
+        }
+        if (a.at < 0) {
+            error = "line " + std::to_string(number) + ": the time " + time + " is before the start";
             return std::nullopt;
         }
         a.verb = verb;
@@ -66,9 +99,13 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
             a.down = state == "down";
         } else if (verb == "pointer") {
             std::istringstream r(rest);
-            std::string state;
-            if (!(r >> a.x >> a.y >> state) || (state != "down" && state != "up")) {
+            std::string x, y, state;
+            if (!(r >> x >> y >> state) || (state != "down" && state != "up")) {
                 error = "line " + std::to_string(number) + ": expected \"pointer X Y down|up\"";
+                return std::nullopt;
+            }
+            if (!ReadNumber(x, a.x) || !ReadNumber(y, a.y)) {
+                error = NotANumber(number, "position", ReadNumber(x, a.x) ? y : x);
                 return std::nullopt;
             }
             a.down = state == "down";
@@ -112,17 +149,18 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
 std::optional<std::vector<ScriptAction>> LoadScript(const std::filesystem::path& path, std::string& error) {
     std::string text;
     const engine::FileRead read = engine::ReadRegularFile(path, kMaxScriptBytes, text);
+    const std::string shown = engine::Printable(path.string());
     if (read.status == engine::FileRead::Status::Missing) {
-        error = "cannot read the input file " + path.string() + ": it does not exist";
+        error = "cannot read the input file " + shown + ": it does not exist";
         return std::nullopt;
     }
     if (read.status != engine::FileRead::Status::Ok) {
-        error = "cannot read the input file " + path.string() + ": it " + read.why;
+        error = "cannot read the input file " + shown + ": it " + read.why;
         return std::nullopt;
     }
     std::string parseError;
     auto actions = ParseScript(text, parseError);
-    if (!actions) error = path.string() + ": " + parseError;
+    if (!actions) error = shown + ": " + parseError;
     return actions;
 }
 

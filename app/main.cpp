@@ -28,6 +28,7 @@
 #include "engine/Assets.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/FileAccess.h"
 #include "engine/FrameClock.h"
 #include "engine/Net/WebRequest.h"
 #include "engine/Random.h"
@@ -237,6 +238,20 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     engine::Debug::SetVerbose(options.verbose);
+
+    // Taken before the store is read, held for the whole run: a second copy
+    // on the same folder would remove this one's save in progress as stale,
+    // and each copy's saves would wipe the other's progress.
+    const engine::FolderLock lock = engine::FolderLock::Take(options.dataDir);
+    const std::string folder = engine::Printable(options.dataDir.string());
+    if (lock.status() == engine::FolderLock::Status::InUse) {
+        std::cerr << "gloamwick: the data folder " << folder << " is in use by another copy of the game"
+                  << (lock.why().empty() ? "" : " (" + lock.why() + ")") << "\n";
+        return 2;
+    }
+    if (lock.status() == engine::FolderLock::Status::Failed)
+        engine::Debug::LogWarning("the data folder " + folder + " cannot be locked (" + engine::Printable(lock.why()) +
+                                  "); running without the lock");
 
     engine::Engine engine({options.dataDir});
     // Each run is a fresh night unless a seed asks to replay one.

@@ -1,11 +1,13 @@
 #include "engine/FileAccess.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -110,6 +112,72 @@ FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes
         }
     }
     return Failure(FileRead::Status::Ok, 0, {});
+}
+
+}  // namespace engine
+
+namespace engine {
+
+FolderLock FolderLock::Take(const std::filesystem::path& folder) {
+    FolderLock lock;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        lock.why_ = "cannot create the folder (" + ec.message() + ")";
+        return lock;
+    }
+    const std::filesystem::path file = folder / kFileName;
+    // O_CLOEXEC: a browser the game starts must not inherit the lock and
+    // keep the folder locked after the game has ended.
+    do {
+        lock.fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    } while (lock.fd_ < 0 && errno == EINTR);
+    if (lock.fd_ < 0) {
+        lock.why_ = "cannot open " + file.string() + " (" + ErrnoText(errno) + ")";
+        return lock;
+    }
+    int locked = -1;
+    do {
+        locked = ::flock(lock.fd_, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int err = errno;
+        if (err == EWOULDBLOCK) {
+            lock.status_ = Status::InUse;
+            char text[32] = {};
+            const ssize_t n = ::pread(lock.fd_, text, sizeof text - 1, 0);
+            const std::string pid = n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
+            if (!pid.empty() && pid.find_first_not_of("0123456789\n") == std::string::npos)
+                lock.why_ = "process " + pid.substr(0, pid.find('\n'));
+        } else {
+            lock.why_ = "cannot lock " + file.string() + " (" + ErrnoText(err) + ")";
+        }
+        ::close(std::exchange(lock.fd_, -1));
+        return lock;
+    }
+    lock.status_ = Status::Held;
+    // Only for the message a second copy prints; the lock does not rely on it.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(lock.fd_, 0) == 0) (void)!::pwrite(lock.fd_, pid.data(), pid.size(), 0);
+    return lock;
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), status_(other.status_), why_(std::move(other.why_)) {}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        status_ = other.status_;
+        why_ = std::move(other.why_);
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    // Closing the last descriptor of the open file releases the lock.
+    if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace engine

@@ -45,6 +45,40 @@ struct FileRead {
 FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
                          FileAccess& access = FileAccess::System());
 
+// One running game per data folder: an advisory lock (flock) on a file in
+// the folder, held while this object lives. The system drops it when the
+// process ends in any way, so a copy that was killed never blocks the next
+// start. The lock file itself stays; only the lock on it counts.
+class FolderLock {
+public:
+    enum class Status {
+        Held,
+        InUse,   // another process holds it
+        Failed,  // the lock file could not be made or locked; `why` says why
+    };
+    static constexpr const char* kFileName = "gloamwick.lock";
+
+    // Creates the folder when needed; never waits for the lock.
+    static FolderLock Take(const std::filesystem::path& folder);
+
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+    Status status() const { return status_; }
+    // For InUse, the process that holds it as far as its file says
+    // ("process 1234"), or empty; for Failed, the system's reason.
+    const std::string& why() const { return why_; }
+
+private:
+    FolderLock() = default;
+    int fd_ = -1;
+    Status status_ = Status::Failed;
+    std::string why_;
+};
+
 // "4 MiB", "512 KiB" or "1000 bytes".
 std::string SizeText(std::size_t bytes);
 

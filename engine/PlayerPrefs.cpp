@@ -150,14 +150,19 @@ ParsedStore Parse(const std::string& text) {
         out.skipped = std::move(salvage.skipped);
         members = std::move(salvage.value);
     }
-    for (auto& [key, entry] : members.items()) {
-        if (read.altered.count(key)) continue;
-        if (IsTypedEntry(entry)) {
-            out.good[key] = std::move(entry);
-        } else {
+    // Erased from the document rather than copied out of it: a store of
+    // tens of thousands of keys loads in one pass.
+    std::vector<std::string> bad;
+    for (const auto& [key, entry] : members.items()) {
+        if (read.altered.count(key)) {
+            bad.push_back(key);
+        } else if (!IsTypedEntry(entry)) {
+            bad.push_back(key);
             out.dropped.emplace_back(key, kEntryForms);
         }
     }
+    for (const std::string& key : bad) members.erase(key);
+    out.good = std::move(members);
     std::stable_sort(out.dropped.begin(), out.dropped.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     if (out.damaged && out.good.empty()) out.unreadable = read.error;
@@ -256,8 +261,8 @@ void PreferenceStore::Load() {
         case FileRead::Status::TooLarge: MoveAside(read.why); return;
         case FileRead::Status::Ok: break;
     }
-    readText_ = text;
-    ParsedStore parsed = Parse(text);
+    readText_ = std::move(text);
+    ParsedStore parsed = Parse(readText_);
     if (!parsed.unreadable.empty()) {
         MoveAside("is damaged (" + Printable(parsed.unreadable) + ")");
         return;
@@ -267,7 +272,7 @@ void PreferenceStore::Load() {
         diskGood_ = true;
         return;
     }
-    KeepGoodEntries(text, std::move(parsed.good), parsed.dropped, parsed.skipped);
+    KeepGoodEntries(readText_, std::move(parsed.good), parsed.dropped, parsed.skipped);
 }
 
 bool PreferenceStore::LoadLastGoodCopy() {
@@ -601,6 +606,8 @@ void PreferenceStore::KeepLastGood(const fs::path& target) {
     if (::link(target.c_str(), fresh.c_str()) == 0 && ::rename(fresh.c_str(), copy.c_str()) == 0) return;
     const int err = errno;
     ::unlink(fresh.c_str());
+    // Gone since it was read: there is nothing to keep.
+    if (err == ENOENT) return;
     if (!lastGoodWarned_)
         Debug::LogWarning("PlayerPrefs: could not keep the last good copy " + Printable(copy) + " (" +
                           ErrnoText(err) + "); saving without it");

@@ -3,10 +3,16 @@
 // key in <data folder>/prefs.json, in the shape
 //   { "volume": {"float": 0.8}, "lang": {"string": "es"}, "runs": {"int": 3} }
 // Values change in memory at once and reach disk only on Save(). Loading
-// never costs stored data: a file that is not JSON is moved aside whole; one
-// that holds entries of the wrong form keeps the good entries and leaves a
-// copy of itself aside; one that cannot be read for any other reason (an I/O
+// never costs stored data: a file that does not read as JSON as a whole is
+// read entry by entry, keeping each entry that reads on its own; one that
+// holds entries of the wrong form keeps the good entries; either way a copy
+// of it as it was is left aside (prefs.json.damaged-<time>). A file with
+// nothing readable in it is moved aside whole, and the last good copy is
+// loaded in its place: each save leaves the store it replaces beside it as
+// prefs.json.last-good. One that cannot be read for any other reason (an I/O
 // error, no permission) stays in place and is never saved over in that run.
+// A prefs.json that is a symbolic link stays one: saves write its target,
+// through a temporary file beside the target.
 // Main thread only, like the rest of the engine.
 
 #include <filesystem>

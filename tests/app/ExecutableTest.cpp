@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -424,6 +429,24 @@ TEST(ExecutableTest, TheMainMenuTellsAPlayerOfAnotherVersionSoWithoutErrors) {
     }
 }
 
+// Whatever a version server answers, the log gets valid UTF-8 without
+// control characters from it.
+TEST(ExecutableTest, AServersAnswerReachesTheLogAsPrintableText) {
+    engine::testing::LocalHttpServer server;
+    server.Serve("/hostile", 200, "{\"version\": \"\xFF\xC3\x1B[2J\r\"}");
+    engine::testing::TempDir dir;
+    SeenStartUpWindows(dir.path());
+    const GameRun run = RunGame(std::string(kEnglish) + " GLOAMWICK_VERSION_URL=" + server.Url("/hostile"),
+                                "--headless --scene \"Main Menu\" --seconds 3 --data-dir " + dir.path().string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "Error: Error al obtener la ultima version "), 1) << run.err;
+    EXPECT_NE(run.err.find("\\xff"), std::string::npos) << run.err;
+    EXPECT_TRUE(nlohmann::json::accept(nlohmann::json(run.err).dump(-1, ' ', false,
+                                                                    nlohmann::json::error_handler_t::strict)));
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err;
+}
+
 TEST(ExecutableTest, SpanishPickedInTheSettingsIsStoredAndTheNextRunStartsInSpanish) {
     engine::testing::TempDir dir;
     SeenStartUpWindows(dir.path());
@@ -507,6 +530,174 @@ TEST(ExecutableTest, InputThatIsNotARegularFileIsRefusedAtOnce) {
             RunGame(kEnglish, "--headless --seconds 1 --input " + input + " --data-dir " + dir.path().string());
         EXPECT_EQ(run.code, 2) << run.err;
         EXPECT_EQ(run.err, "gloamwick: cannot read the input file " + input + ": it " + why + "\n");
+    }
+}
+
+}  // namespace
+
+// ---- One game per data folder.
+extern char** environ;
+
+namespace {
+
+// A copy of the game running beside the test, its stderr read line by line.
+class BackgroundGame {
+public:
+    BackgroundGame(const std::string& env, const std::string& args) {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        // exec all the way down, so the pid is the game's.
+        const std::string command = "exec env " + env + " " + GLOAMWICK_BINARY + " " + args;
+        const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+        if (posix_spawn(&pid_, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        err_ = ::fdopen(fds[0], "r");
+    }
+
+    ~BackgroundGame() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+        if (err_) std::fclose(err_);
+    }
+
+    pid_t pid() const { return pid_; }
+
+    // Reads stderr until a line holding `what`; false when the game ended first.
+    bool WaitForLine(const std::string& what) {
+        std::array<char, 4096> buf{};
+        while (err_ && std::fgets(buf.data(), buf.size(), err_)) {
+            seen_ += buf.data();
+            if (std::string(buf.data()).find(what) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    // Signals the game and reads the rest of its stderr; the exit status, or
+    // -1 when it did not exit normally.
+    int Stop(int signal) {
+        ::kill(pid_, signal);
+        WaitForLine("\x01never printed");
+        return Wait();
+    }
+
+    const std::string& err() const { return seen_; }
+
+private:
+    int Wait() {
+        int status = 0;
+        if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_) return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t pid_ = -1;
+    FILE* err_ = nullptr;
+    std::string seen_;
+};
+
+const std::string kLevelThree =
+    R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":true,"Quibbet":true,"Drossa":false}})";
+const std::string kUnlocked = R"([{"id":"AUCH!","status":3},{"id":"Claustrophobia","status":3}])";
+
+void WriteProgress(const std::filesystem::path& dir) {
+    SeenStartUpWindows(dir);
+    auto prefs = Prefs(dir);
+    prefs["SaveData"] = {{"string", kLevelThree}};
+    prefs["Achievements"] = {{"string", kUnlocked}};
+    std::ofstream(dir / "prefs.json") << prefs.dump(2);
+}
+
+void ExpectProgress(const std::filesystem::path& dir) {
+    const auto prefs = Prefs(dir);
+    const auto saved = SaveDataManager::SaveData::FromJson(prefs["SaveData"]["string"].get<std::string>());
+    EXPECT_EQ(saved.SavedLevelNormal, 3);
+    EXPECT_TRUE(saved.easterEggs.Grumbo);
+    EXPECT_TRUE(saved.easterEggs.Quibbet);
+    const std::string unlocks = prefs["Achievements"]["string"].get<std::string>();
+    EXPECT_NE(unlocks.find(R"({"id":"AUCH!","status":3})"), std::string::npos) << unlocks;
+    EXPECT_NE(unlocks.find(R"({"id":"Claustrophobia","status":3})"), std::string::npos) << unlocks;
+}
+
+TEST(ExecutableTest, ASecondCopyOnAFolderInUseSaysSoAndLeavesTheStoreAlone) {
+    engine::testing::TempDir dir;
+    WriteProgress(dir.path());
+    const std::string data = " --data-dir " + dir.path().string();
+    BackgroundGame first(kEnglish, "--headless --verbose --seconds 100000" + data);
+    ASSERT_TRUE(first.WaitForLine("scene loaded: Main Menu")) << first.err();
+
+    // As if the first copy were in the middle of a save.
+    const auto inProgress = dir.path() / "prefs.json.tmp-Ab12Cd";
+    std::ofstream(inProgress) << "{\"half\": ";
+    const std::string before = Prefs(dir.path()).dump();
+    const GameRun second = RunGame(kEnglish, "--headless --seconds 5" + data);
+    EXPECT_EQ(second.code, 2);
+    EXPECT_EQ(second.err, "gloamwick: the data folder " + dir.path().string() +
+                              " is in use by another copy of the game (process " + std::to_string(first.pid()) +
+                              ")\n");
+    EXPECT_TRUE(std::filesystem::exists(inProgress));
+    EXPECT_EQ(Prefs(dir.path()).dump(), before);
+    std::filesystem::remove(inProgress);
+
+    // The running copy's save on the way out keeps everything.
+    EXPECT_EQ(first.Stop(SIGTERM), 0) << first.err();
+    EXPECT_EQ(Occurrences(first.err(), "Error:"), 0) << first.err();
+    ExpectProgress(dir.path());
+}
+
+TEST(ExecutableTest, ACopyKilledWhileItHoldsTheFolderNeverBlocksTheNextStart) {
+    for (const char* killedAt : {"scene loaded: Pre Load", "scene loaded: Main Menu"}) {
+        SCOPED_TRACE(killedAt);
+        engine::testing::TempDir dir;
+        WriteProgress(dir.path());
+        const std::string data = " --data-dir " + dir.path().string();
+        {
+            BackgroundGame killed(kEnglish, "--headless --verbose --seconds 100000" + data);
+            ASSERT_TRUE(killed.WaitForLine(killedAt)) << killed.err();
+            EXPECT_EQ(killed.Stop(SIGKILL), -1);
+        }
+        const GameRun next = RunGame(kEnglish, "--headless --seconds 2" + data);
+        EXPECT_EQ(next.code, 0) << next.err;
+        EXPECT_EQ(Occurrences(next.err, "in use"), 0) << next.err;
+        EXPECT_EQ(Occurrences(next.err, "Error:"), 0) << next.err;
+        ExpectProgress(dir.path());
+    }
+}
+
+// Scripts written on systems whose editors start a file with a byte-order
+// mark, and numbers the script cannot read, named as such.
+TEST(ExecutableTest, ScriptsMayStartWithAByteOrderMarkAndUnreadableNumbersAreNamed) {
+    engine::testing::TempDir dir;
+    const auto script = dir.path() / "input.txt";
+    std::ofstream(script) << "\xEF\xBB\xBF" "0.5 click Nothing Here\n1 quit\n";
+    const GameRun run = RunGame(kEnglish, "--headless --seconds 30 --input " + script.string() + " --data-dir " +
+                                              dir.path().string());
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("Warning: input line 1: no active object named \"Nothing Here\""), std::string::npos)
+        << run.err;
+
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"0x10 quit\n", "line 1: the time \"0x10\" is not a number"},
+        {"# fine\n5s quit\n", "line 2: the time \"5s\" is not a number"},
+        {"nan quit\n", "line 1: the time \"nan\" is not a number"},
+        {"1 pointer 10 abc down\n", "line 1: the position \"abc\" is not a number"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "1 quit\n", "line 1: the time \"\xEF\xBB\xBF" "1\" is not a number"},
+        {"-1 quit\n", "line 1: the time -1 is before the start"},
+        {"1 jump\n", "line 1: unknown action \"jump\""},
+    };
+    for (const auto& [text, why] : refused) {
+        SCOPED_TRACE(text);
+        std::ofstream(script, std::ios::trunc) << text;
+        const GameRun bad = RunGame(kEnglish, "--headless --input " + script.string());
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_EQ(bad.err, "gloamwick: " + script.string() + ": " + why + "\n");
     }
 }
 

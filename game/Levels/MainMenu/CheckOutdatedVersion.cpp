@@ -91,7 +91,8 @@ engine::Routine CheckOutdatedVersion::GetLastVersion() {
         }
         active = false;
     } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("Error al obtener la ultima version ") + e.what() + " " +
+        // The reason may quote the server's answer, which can hold anything.
+        engine::Debug::LogError(std::string("Error al obtener la ultima version ") + engine::Printable(e.what()) + " " +
                                 "Gloamwick.OtherLevels.CheckOutdatedVersion.GetLastVersion ()");
         active = false;
     }
