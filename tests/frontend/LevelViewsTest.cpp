@@ -245,6 +245,8 @@ TEST_F(Level1ViewTest, TheBeamLightsTheHallItPointsIntoAndGrumboOnlyWhenHeStands
         game()._grumbo->timeForSpawn = 1.0f;
         pc().chargeDelay = 0.001f;
     });
+    // Past the fade from black the level opens with, which dims the whole view.
+    t.RunSeconds(2.5);
     MoveBy("To Right");
     if (HasFatalFailure()) return;
     const frontend::Picture dark = Draw();
