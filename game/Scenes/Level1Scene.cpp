@@ -132,9 +132,7 @@ engine::PlayableDirector* Director(const std::string& name) {
 
 // Navigation: every button passes the number of the position it leads to.
 void BindMove(engine::Button* button, Player* player, Player::State to) {
-    button->onClick.AddListener([target = engine::Ref<Player>(player), to] {
-        if (target) target->Move(to);
-    });
+    button->onClick.AddCall(player, "Move", static_cast<int>(to));
 }
 
 }  // namespace
@@ -293,10 +291,7 @@ void BuildLevel1() {
     const glm::vec2 posterAt[] = {{-420.0f, 280.0f}, {-160.0f, 320.0f}, {160.0f, 320.0f}};
     for (int i = 0; i < 3; ++i) {
         auto* poster = MakeButton(uiCenter, "Poster " + std::to_string(i + 1), posterAt[i], "", {180.0f, 240.0f});
-        poster->onClick.AddListener([target = engine::Ref<RuskelPosters>(posters),
-                                     sound = Clip("Poster " + std::to_string(i + 1), 0.5f)] {
-            if (target) target->TouchPoster(sound);
-        });
+        poster->onClick.AddCall(posters, "TouchPoster", Clip("Poster " + std::to_string(i + 1), 0.5f));
     }
     auto* goldenPoster = MakeButton(uiCenter, "Golden Poster", {460.0f, 300.0f}, "", {180.0f, 240.0f});
     goldenPoster->onClick.AddCall(golden, "PosterInteract");

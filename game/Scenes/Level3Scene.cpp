@@ -108,9 +108,7 @@ engine::GameObject* Marker(const std::string& name, glm::vec3 at, float yaw = 0.
 }
 
 void BindMove(engine::Button* button, Player* player, Player::State to) {
-    button->onClick.AddListener([target = engine::Ref<Player>(player), to] {
-        if (target) target->Move(static_cast<int>(to));
-    });
+    button->onClick.AddCall(player, "Move", static_cast<int>(to));
 }
 
 

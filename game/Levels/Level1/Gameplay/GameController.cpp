@@ -41,10 +41,10 @@ constexpr const char* kKeptOnPowerOff = "PC";
 GameController::GameController()
     : _grumbo(std::make_unique<Grumbo>()),
       _ruskel(std::make_unique<Ruskel>()),
-      _vantrel(std::make_unique<Vantrel>()) {
-    static const bool registered =
-        (engine::RegisterOperation<GameController>("ShockDoor", &GameController::ShockDoor), true);
-    (void)registered;
+      _vantrel(std::make_unique<Vantrel>()) {}
+
+void GameController::RegisterOperations() {
+    engine::RegisterOperation<GameController>("ShockDoor", &GameController::ShockDoor);
 }
 
 // Out of line, where the records are complete types.

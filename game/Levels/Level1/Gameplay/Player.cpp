@@ -37,11 +37,11 @@ const char* ToString(Player::State state) {
     return "Center";
 }
 
-Player::Player() {
-    static const bool registered = (engine::RegisterOperation<Player>("Flash", &Player::Flash),
-                                    engine::RegisterOperation<Player>("EnableUI", &Player::EnableUI),
-                                    engine::RegisterOperation<Player>("DisableUI", &Player::DisableUI), true);
-    (void)registered;
+void Player::RegisterOperations() {
+    engine::RegisterOperation<Player>("Flash", &Player::Flash);
+    engine::RegisterOperation<Player>("EnableUI", &Player::EnableUI);
+    engine::RegisterOperation<Player>("DisableUI", &Player::DisableUI);
+    engine::RegisterOperation<Player, int>("Move", &Player::Move);
 }
 
 void Player::Start() {

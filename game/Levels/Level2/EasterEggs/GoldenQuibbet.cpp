@@ -26,9 +26,8 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 }  // namespace
 
-GoldenQuibbet::GoldenQuibbet() {
-    static const bool registered = (engine::RegisterOperation<GoldenQuibbet>("Take", &GoldenQuibbet::Take), true);
-    (void)registered;
+void GoldenQuibbet::RegisterOperations() {
+    engine::RegisterOperation<GoldenQuibbet>("Take", &GoldenQuibbet::Take);
 }
 
 void GoldenQuibbet::Start() {

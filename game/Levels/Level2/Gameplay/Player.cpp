@@ -55,15 +55,13 @@ void Tint(const engine::Ref<engine::GameObject>& object, engine::Color32 target,
 
 }  // namespace
 
-Player::Player() {
-    static const bool registered = (engine::RegisterOperation<Player>("Move", &Player::Move),
-                                    engine::RegisterOperation<Player>("UnMove", &Player::UnMove),
-                                    engine::RegisterOperation<Player>("Turn", &Player::Turn),
-                                    engine::RegisterOperation<Player>("Flash", &Player::Flash),
-                                    engine::RegisterOperation<Player>("EnablePlayerUI", &Player::EnablePlayerUI),
-                                    engine::RegisterOperation<Player>("DisablePlayerUI", &Player::DisablePlayerUI),
-                                    true);
-    (void)registered;
+void Player::RegisterOperations() {
+    engine::RegisterOperation<Player>("Move", &Player::Move);
+    engine::RegisterOperation<Player>("UnMove", &Player::UnMove);
+    engine::RegisterOperation<Player>("Turn", &Player::Turn);
+    engine::RegisterOperation<Player>("Flash", &Player::Flash);
+    engine::RegisterOperation<Player>("EnablePlayerUI", &Player::EnablePlayerUI);
+    engine::RegisterOperation<Player>("DisablePlayerUI", &Player::DisablePlayerUI);
 }
 
 void Player::Start() {

@@ -79,11 +79,11 @@ const char* ToString(Player::State state) {
     return "Front";
 }
 
-Player::Player() {
-    static const bool registered = (engine::RegisterOperation<Player>("Holding", &Player::Holding),
-                                    engine::RegisterOperation<Player>("UnHolding", &Player::UnHolding),
-                                    engine::RegisterOperation<Player>("FinishAnim", &Player::FinishAnim), true);
-    (void)registered;
+void Player::RegisterOperations() {
+    engine::RegisterOperation<Player>("Holding", &Player::Holding);
+    engine::RegisterOperation<Player>("UnHolding", &Player::UnHolding);
+    engine::RegisterOperation<Player>("FinishAnim", &Player::FinishAnim);
+    engine::RegisterOperation<Player, int>("Move", &Player::Move);
 }
 
 void Player::Start() {
