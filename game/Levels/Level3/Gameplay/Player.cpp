@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Core/Others/Show.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level3/EasterEggs/Cupcake.h"
 #include "Levels/Level3/Enemies/Drossa.h"
@@ -35,10 +36,6 @@ constexpr float kBarColourRate = 10.0f;
 
 void PlaySound(const std::shared_ptr<const engine::AudioClip>& clip, float volume) {
     if (auto sound = SingleSound2D::Instance()) sound->Play(clip, volume);
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
 }
 
 struct AllowedMove {
