@@ -15,6 +15,7 @@
 #include "Levels/Level1/Gameplay/GameController.h"
 #include "Levels/Level1/Gameplay/PC.h"
 #include "Levels/Level1/Gameplay/Player.h"
+#include "Scenes/SceneAssets.h"
 #include "Scenes/SceneParts.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
@@ -91,14 +92,6 @@ constexpr double kDoorFeedClip = 4.0;
 // Every hint the level's deaths can show.
 const std::vector<std::string> kHintKeys = {"ht_grumbo_lvl1",        "ht_grumbo_hide_lvl1",    "ht_ruskel_lvl1",
                                             "ht_ruskel_flashed_lvl1", "ht_ruskel_poster_lvl1", "ht_vantrel_lvl1"};
-
-std::shared_ptr<const engine::AudioClip> Clip(const std::string& name, float length) {
-    return std::make_shared<const engine::AudioClip>(name, length);
-}
-
-std::shared_ptr<const engine::PlayableAsset> Timeline(const std::string& name, float length) {
-    return std::make_shared<const engine::PlayableAsset>(name, length);
-}
 
 engine::Image* Picture(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
                        engine::Color color) {
