@@ -3,7 +3,8 @@
 // string-based calls did: a class registers its routine methods once, and
 // StartCoroutine(owner, "Name") finds the one of the owner's class.
 //
-// Register from code that always runs (a constructor), as with operations.
+// A class registers its routines in its static RegisterOperations, beside
+// its operations, so that one list names both.
 
 #include <functional>
 #include <string>

@@ -13,6 +13,7 @@ namespace {
 struct Entry {
     std::type_index type;
     std::string where;  // "<Class>.<Operation>", as a stack line names it
+    const std::type_info* argument;
     detail::OperationCall call;
 };
 
@@ -53,13 +54,14 @@ std::string Describe(const Component* target) {
 
 namespace detail {
 
-void AddOperation(std::type_index type, const std::type_info& info, const std::string& name, OperationCall call) {
+void AddOperation(std::type_index type, const std::type_info& info, const std::string& name,
+                  const std::type_info* argument, OperationCall call) {
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
     auto& entries = r.byName[name];
     for (const Entry& e : entries)
         if (e.type == type) return;
-    entries.push_back({type, DisplayTypeName(info) + "." + name, std::move(call)});
+    entries.push_back({type, DisplayTypeName(info) + "." + name, argument, std::move(call)});
 }
 
 }  // namespace detail
@@ -68,7 +70,13 @@ bool HasOperation(const Component* target, const std::string& name) {
     return target && target->IsAlive() && Resolve(target, name).has_value();
 }
 
-bool InvokeOperation(Component* target, const std::string& name) {
+bool OperationTakes(const Component* target, const std::string& name, const std::type_info& argument) {
+    if (!target || !target->IsAlive()) return false;
+    const std::optional<Entry> entry = Resolve(target, name);
+    return entry && entry->argument && *entry->argument == argument;
+}
+
+bool InvokeOperation(Component* target, const std::string& name, const std::any* argument) {
     if (!target || !target->IsAlive()) {
         Debug::LogWarning("The target of operation " + name + " is missing or destroyed");
         return false;
@@ -79,7 +87,7 @@ bool InvokeOperation(Component* target, const std::string& name) {
         return false;
     }
     try {
-        entry->call(target, true, nullptr);
+        entry->call(target, true, argument);
     } catch (...) {
         LogCurrentException(entry->where);
     }
@@ -94,6 +102,8 @@ int InvokeOnObject(GameObject* object, const std::string& name, const std::strin
     // A snapshot: the operation may add or destroy components of the object.
     const std::vector<Component*> components = object->GetComponents<Component>();
     std::vector<Ref<Component>> refs(components.begin(), components.end());
+    // An event's string reaches an operation that takes one; others ignore it.
+    const std::any value = argument ? std::any(*argument) : std::any();
     int called = 0;
     for (const Ref<Component>& ref : refs) {
         Component* c = ref.get();
@@ -102,7 +112,7 @@ int InvokeOnObject(GameObject* object, const std::string& name, const std::strin
         if (!entry) continue;
         ++called;
         try {
-            entry->call(c, true, argument);
+            entry->call(c, true, argument ? &value : nullptr);
         } catch (...) {
             LogCurrentException(entry->where);
         }

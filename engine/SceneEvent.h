@@ -1,8 +1,11 @@
 #pragma once
 // An argument-less event whose calls are set by the scene builder: a target
-// component and the name of one of its public operations, in order. Code may
-// also listen with a plain callback (those are not part of the scene data).
+// component and the name of one of its public operations, with the value the
+// operation takes when it takes one, in order; or an object to show or hide.
+// Code may also listen with a plain callback (those are not part of the scene
+// data).
 
+#include <any>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,11 +20,23 @@ public:
     struct StoredCall {
         Ref<Component> target;
         std::string operation;
+        // The value passed to an operation that takes one; empty otherwise.
+        std::any argument;
+        // Set, instead of `target`, for a call of this object's SetActive.
+        Ref<GameObject> object;
     };
 
     // The operation must be one the target's class registered; a binding to a
     // name it does not have is refused when the scene is built, not later.
     void AddCall(Component* target, const std::string& operation);
+    // The same for an operation that takes a value: its type must be exactly
+    // the one the operation was registered with.
+    template <class A>
+    void AddCall(Component* target, const std::string& operation, A argument) {
+        AddCallWith(target, operation, std::any(std::move(argument)));
+    }
+    // Shows or hides the object, as a screen's own Back button does.
+    void AddSetActive(GameObject* object, bool active);
     void AddListener(std::function<void()> listener);
     void RemoveAllListeners();
 
@@ -32,6 +47,8 @@ public:
     std::size_t ListenerCount() const { return listeners_.size(); }
 
 private:
+    void AddCallWith(Component* target, const std::string& operation, std::any argument);
+
     std::vector<StoredCall> calls_;
     std::vector<std::function<void()>> listeners_;
 };

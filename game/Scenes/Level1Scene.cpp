@@ -15,6 +15,7 @@
 #include "Levels/Level1/Gameplay/GameController.h"
 #include "Levels/Level1/Gameplay/PC.h"
 #include "Levels/Level1/Gameplay/Player.h"
+#include "Scenes/SceneAssets.h"
 #include "Scenes/SceneParts.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
@@ -92,14 +93,6 @@ constexpr double kDoorFeedClip = 4.0;
 const std::vector<std::string> kHintKeys = {"ht_grumbo_lvl1",        "ht_grumbo_hide_lvl1",    "ht_ruskel_lvl1",
                                             "ht_ruskel_flashed_lvl1", "ht_ruskel_poster_lvl1", "ht_vantrel_lvl1"};
 
-std::shared_ptr<const engine::AudioClip> Clip(const std::string& name, float length) {
-    return std::make_shared<const engine::AudioClip>(name, length);
-}
-
-std::shared_ptr<const engine::PlayableAsset> Timeline(const std::string& name, float length) {
-    return std::make_shared<const engine::PlayableAsset>(name, length);
-}
-
 engine::Image* Picture(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
                        engine::Color color) {
     auto* object = Place(engine::GameObject::Create(name, parent), at, size);
@@ -132,9 +125,7 @@ engine::PlayableDirector* Director(const std::string& name) {
 
 // Navigation: every button passes the number of the position it leads to.
 void BindMove(engine::Button* button, Player* player, Player::State to) {
-    button->onClick.AddListener([target = engine::Ref<Player>(player), to] {
-        if (target) target->Move(to);
-    });
+    button->onClick.AddCall(player, "Move", static_cast<int>(to));
 }
 
 }  // namespace
@@ -296,10 +287,7 @@ void BuildLevel1() {
     const glm::vec2 posterAt[] = {{-420.0f, 280.0f}, {-160.0f, 320.0f}, {160.0f, 320.0f}};
     for (int i = 0; i < 3; ++i) {
         auto* poster = MakeButton(uiCenter, "Poster " + std::to_string(i + 1), posterAt[i], "", {180.0f, 240.0f});
-        poster->onClick.AddListener([target = engine::Ref<RuskelPosters>(posters),
-                                     sound = Clip("Poster " + std::to_string(i + 1), 0.5f)] {
-            if (target) target->TouchPoster(sound);
-        });
+        poster->onClick.AddCall(posters, "TouchPoster", Clip("Poster " + std::to_string(i + 1), 0.5f));
     }
     auto* goldenPoster = MakeButton(uiCenter, "Golden Poster", {460.0f, 300.0f}, "", {180.0f, 240.0f});
     goldenPoster->onClick.AddCall(golden, "PosterInteract");

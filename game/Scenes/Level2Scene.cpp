@@ -10,6 +10,7 @@
 #include "Levels/Level2/Enemies/Quibbet.h"
 #include "Levels/Level2/Gameplay/GameController.h"
 #include "Levels/Level2/Gameplay/Player.h"
+#include "Scenes/SceneAssets.h"
 #include "Scenes/SceneParts.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
@@ -84,14 +85,6 @@ constexpr glm::vec3 kPlayerAt{0.0f, 0.574f, -0.85f};
 constexpr glm::vec3 kCakeAt{20.0f, 0.3f, -0.85f};
 
 const std::vector<std::string> kHintKeys = {"ht_quibbet_lvl2", "ht_phantom_quibbet_lvl2"};
-
-std::shared_ptr<const engine::AudioClip> Clip(const std::string& name, float length) {
-    return std::make_shared<const engine::AudioClip>(name, length);
-}
-
-std::shared_ptr<const engine::PlayableAsset> Timeline(const std::string& name, float length) {
-    return std::make_shared<const engine::PlayableAsset>(name, length);
-}
 
 engine::Image* Picture(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
                        engine::Color color) {

@@ -12,6 +12,7 @@
 #include "Levels/Level3/Gameplay/GameController.h"
 #include "Levels/Level3/Gameplay/OnEndAnim.h"
 #include "Levels/Level3/Gameplay/Player.h"
+#include "Scenes/SceneAssets.h"
 #include "Scenes/SceneParts.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
@@ -90,14 +91,6 @@ constexpr float kCupcakeDistance = 4.0f;
 constexpr float kCupcakeAside = 1.5f;
 constexpr float kCupcakeHeight = 1.0f;
 
-std::shared_ptr<const engine::AudioClip> Clip(const std::string& name, float length) {
-    return std::make_shared<const engine::AudioClip>(name, length);
-}
-
-std::shared_ptr<const engine::PlayableAsset> Timeline(const std::string& name, float length) {
-    return std::make_shared<const engine::PlayableAsset>(name, length);
-}
-
 glm::vec3 Ahead(float yaw) { return engine::Euler({0.0f, yaw, 0.0f}) * engine::Vector3::forward; }
 glm::vec3 RightOf(float yaw) { return engine::Euler({0.0f, yaw, 0.0f}) * engine::Vector3::right; }
 
@@ -108,9 +101,7 @@ engine::GameObject* Marker(const std::string& name, glm::vec3 at, float yaw = 0.
 }
 
 void BindMove(engine::Button* button, Player* player, Player::State to) {
-    button->onClick.AddListener([target = engine::Ref<Player>(player), to] {
-        if (target) target->Move(static_cast<int>(to));
-    });
+    button->onClick.AddCall(player, "Move", static_cast<int>(to));
 }
 
 

@@ -41,16 +41,12 @@ engine::GameObject* MakeScreen(engine::GameObject* canvas, const std::string& na
     Localize(title, titleKey);
     auto* back = MakeButton(screen, "Back", {-760.0f, -480.0f}, "", {300.0f, 80.0f});
     Localize(CaptionOf(back), "b_back");
-    back->onClick.AddListener([shown = engine::Ref<engine::GameObject>(screen)] {
-        if (shown) shown->SetActive(false);
-    });
+    back->onClick.AddSetActive(screen, false);
     return screen;
 }
 
 void OpensOnClick(engine::Button* button, engine::GameObject* screen) {
-    button->onClick.AddListener([shown = engine::Ref<engine::GameObject>(screen)] {
-        if (shown) shown->SetActive(true);
-    });
+    button->onClick.AddSetActive(screen, true);
 }
 
 engine::Dropdown* MakeDropdown(engine::GameObject* parent, const std::string& name, glm::vec2 at,

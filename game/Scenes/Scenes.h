@@ -7,6 +7,11 @@ namespace Gloamwick::Scenes {
 
 // Registers every scene of the game under its name; safe to call more than once.
 void RegisterAll();
+// Registers the operations of every class a scene, an animation event or a
+// call by name can reach, from the one list in Operations.cpp. It runs as the
+// program starts, before any scene or component exists; calling it again
+// changes nothing.
+void RegisterOperations();
 
 void BuildPreLoad();
 void BuildLoadingScreenScene();

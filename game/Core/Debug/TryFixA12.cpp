@@ -4,12 +4,8 @@
 #include "engine/NamedRoutines.h"
 #include "engine/SystemInfo.h"
 
-TryFixA12::TryFixA12() {
-    static const bool registered = [] {
-        engine::RegisterRoutine<TryFixA12>("CallGLFlushAtEndOfFrames", &TryFixA12::CallGLFlushAtEndOfFrames);
-        return true;
-    }();
-    (void)registered;
+void TryFixA12::RegisterOperations() {
+    engine::RegisterRoutine<TryFixA12>("CallGLFlushAtEndOfFrames", &TryFixA12::CallGLFlushAtEndOfFrames);
 }
 
 void TryFixA12::Start() { StartCoroutine(StartRoutine()); }

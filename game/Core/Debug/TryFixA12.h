@@ -8,7 +8,7 @@
 // any other device it removes itself.
 class TryFixA12 : public engine::Behaviour {
 public:
-    TryFixA12();
+    static void RegisterOperations();
     void Start() override;
 
 private:

@@ -11,11 +11,8 @@ namespace {
 constexpr const char* kTable = "Cinematics";
 }  // namespace
 
-ChangeSubtitle::ChangeSubtitle() {
-    // Here rather than in a static initialiser, which the linker may drop
-    // from the game's library; animation events reach it by name.
-    static const bool registered = (engine::RegisterOperation<ChangeSubtitle>("Clear", &ChangeSubtitle::Clear), true);
-    (void)registered;
+void ChangeSubtitle::RegisterOperations() {
+    engine::RegisterOperation<ChangeSubtitle>("Clear", &ChangeSubtitle::Clear);
 }
 
 void ChangeSubtitle::Start() { output = GetComponent<engine::Text>(); }

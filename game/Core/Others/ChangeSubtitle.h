@@ -13,7 +13,7 @@ namespace Gloamwick::Core {
 // line of the table "Cinematics" at a time, or clear it.
 class ChangeSubtitle : public engine::Behaviour {
 public:
-    ChangeSubtitle();
+    static void RegisterOperations();
 
     // The object's own label, taken when the component starts.
     engine::Ref<engine::Text> output;

@@ -6,11 +6,8 @@
 #include "engine/Operations.h"
 #include "engine/SceneManager.h"
 
-ChnageSceneAnimEvent::ChnageSceneAnimEvent() {
-    // Animation events name it, with the scene as their string.
-    static const bool registered =
-        (engine::RegisterOperation<ChnageSceneAnimEvent>("ChnageScene", &ChnageSceneAnimEvent::ChnageScene), true);
-    (void)registered;
+void ChnageSceneAnimEvent::RegisterOperations() {
+    engine::RegisterOperation<ChnageSceneAnimEvent>("ChnageScene", &ChnageSceneAnimEvent::ChnageScene);
 }
 
 void ChnageSceneAnimEvent::ChnageScene(const std::string& name) { engine::SceneManager::LoadScene(name); }

@@ -9,7 +9,7 @@
 // loading scene or a fade.
 class ChnageSceneAnimEvent : public engine::Behaviour {
 public:
-    ChnageSceneAnimEvent();
+    static void RegisterOperations();
 
     // Takes effect at the end of the frame.
     void ChnageScene(const std::string& name);

@@ -26,12 +26,8 @@ float ClipLength(const std::optional<FadeSystem::Clip>& clip, const char* field,
 }
 }  // namespace
 
-FadeSystem::FadeSystem() {
-    // Here rather than in a static initialiser, which the linker may drop
-    // from the game's library.
-    static const bool registered =
-        (engine::RegisterOperation<FadeSystem>("SetBlackScreen", &FadeSystem::SetBlackScreen), true);
-    (void)registered;
+void FadeSystem::RegisterOperations() {
+    engine::RegisterOperation<FadeSystem>("SetBlackScreen", &FadeSystem::SetBlackScreen);
 }
 
 void FadeSystem::Start() {

@@ -24,7 +24,7 @@ public:
         float length = 0.0f;
     };
 
-    FadeSystem();
+    static void RegisterOperations();
 
     PlayOnStart playOnStart = PlayOnStart::None;
     // Only for the fade that playOnStart runs; every other caller passes its

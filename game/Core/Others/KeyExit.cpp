@@ -12,12 +12,9 @@ namespace {
 constexpr const char* kMainMenu = "Main Menu";
 }  // namespace
 
-KeyExit::KeyExit() {
-    // Here rather than in a static initialiser, which the linker may drop
-    // from the game's library; the button's trigger reaches these by name.
-    static const bool registered = (engine::RegisterOperation<KeyExit>("Hold", &KeyExit::Hold),
-                                    engine::RegisterOperation<KeyExit>("UnHold", &KeyExit::UnHold), true);
-    (void)registered;
+void KeyExit::RegisterOperations() {
+    engine::RegisterOperation<KeyExit>("Hold", &KeyExit::Hold);
+    engine::RegisterOperation<KeyExit>("UnHold", &KeyExit::UnHold);
 }
 
 void KeyExit::Hold() { holding = true; }

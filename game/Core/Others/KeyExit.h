@@ -11,7 +11,7 @@
 // controllers switch it off when their level ends.
 class KeyExit : public engine::Behaviour {
 public:
-    KeyExit();
+    static void RegisterOperations();
 
     // Only its alpha is changed: shown while held, transparent otherwise.
     engine::Ref<engine::Text> text;

@@ -5,13 +5,8 @@
 #include "engine/Operations.h"
 #include "engine/UI/Dropdown.h"
 
-LocalizationDropdown::LocalizationDropdown() {
-    // Here rather than in a static initialiser, which the linker may drop
-    // from the game's library; scene bindings reach it by name.
-    static const bool registered =
-        (engine::RegisterOperation<LocalizationDropdown>("UpdateDropdown", &LocalizationDropdown::UpdateDropdown),
-         true);
-    (void)registered;
+void LocalizationDropdown::RegisterOperations() {
+    engine::RegisterOperation<LocalizationDropdown>("UpdateDropdown", &LocalizationDropdown::UpdateDropdown);
 }
 
 void LocalizationDropdown::Start() { UpdateDropdown(); }

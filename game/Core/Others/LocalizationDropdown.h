@@ -9,7 +9,7 @@
 // scene starts: option i shows key i of the default string table.
 class LocalizationDropdown : public engine::Behaviour {
 public:
-    LocalizationDropdown();
+    static void RegisterOperations();
 
     // One per option, in option order. Keys beyond the options are ignored;
     // fewer keys than options leave every option as it was.

@@ -22,12 +22,8 @@ bool IsHttps(const std::string& url) {
 }
 }  // namespace
 
-OpenReportForm::OpenReportForm() {
-    // Here rather than in a static initialiser, which the linker may drop
-    // from the game's library; the button reaches OpenForm by name.
-    static const bool registered =
-        (engine::RegisterOperation<OpenReportForm>("OpenForm", &OpenReportForm::OpenForm), true);
-    (void)registered;
+void OpenReportForm::RegisterOperations() {
+    engine::RegisterOperation<OpenReportForm>("OpenForm", &OpenReportForm::OpenForm);
 }
 
 void OpenReportForm::OpenForm() {

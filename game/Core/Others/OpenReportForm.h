@@ -7,7 +7,7 @@
 // Resources/Settings/Links), so it can move without a new build of the scenes.
 class OpenReportForm : public engine::Behaviour {
 public:
-    OpenReportForm();
+    static void RegisterOperations();
 
     // Read at each press; a missing or unusable setting is logged and nothing
     // opens.

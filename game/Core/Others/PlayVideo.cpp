@@ -9,11 +9,8 @@ namespace {
 constexpr const char* kNoPlayer = "No se ha encontrado el componente VidePlayer en el GameObject.";
 }
 
-PlayVideo::PlayVideo() {
-    // Here rather than in a static initialiser, which the linker may drop
-    // from the game's library; scenes bind Play by name.
-    static const bool registered = (engine::RegisterOperation<PlayVideo>("Play", &PlayVideo::Play), true);
-    (void)registered;
+void PlayVideo::RegisterOperations() {
+    engine::RegisterOperation<PlayVideo>("Play", &PlayVideo::Play);
 }
 
 void PlayVideo::Start() {

@@ -11,7 +11,7 @@ class PlayVideo : public engine::Behaviour {
 public:
     class OnFinish : public engine::SceneEvent {};
 
-    PlayVideo();
+    static void RegisterOperations();
 
     bool playOnAwake = false;
     // Raised at the end of each playing.

@@ -5,7 +5,7 @@
 // Ends a sequence by going back to the main menu, directly.
 class SimpleChangeEvent : public engine::Behaviour {
 public:
-    SimpleChangeEvent();
+    static void RegisterOperations();
 
     // Loads "Main Menu" at the end of the frame.
     void Done();

@@ -14,13 +14,9 @@
 #include "engine/UI/Text.h"
 #include "engine/Video/VideoPlayer.h"
 
-StaticGameOver::StaticGameOver() {
-    static const bool registered = [] {
-        engine::RegisterOperation<StaticGameOver>("RestartLevel", &StaticGameOver::RestartLevel);
-        engine::RegisterOperation<StaticGameOver>("ExitToMainMenu", &StaticGameOver::ExitToMainMenu);
-        return true;
-    }();
-    (void)registered;
+void StaticGameOver::RegisterOperations() {
+    engine::RegisterOperation<StaticGameOver>("RestartLevel", &StaticGameOver::RestartLevel);
+    engine::RegisterOperation<StaticGameOver>("ExitToMainMenu", &StaticGameOver::ExitToMainMenu);
 }
 
 void StaticGameOver::Awake() {

@@ -41,7 +41,7 @@ public:
     // How long the static may take to get ready before the menu comes without it.
     static constexpr float kPrepareTimeout = 5.0f;
 
-    StaticGameOver();
+    static void RegisterOperations();
     void Awake() override;
 
     void Play(const std::string& levelName, const std::string& diedByID, const std::string& howToID,

@@ -4,14 +4,10 @@
 #include "engine/Operations.h"
 #include "engine/UI/Button.h"
 
-TutorialSystem::TutorialSystem() {
-    static const bool registered = [] {
-        engine::RegisterOperation<TutorialSystem>("StartTutorial", &TutorialSystem::StartTutorial);
-        engine::RegisterOperation<TutorialSystem>("Next", &TutorialSystem::Next);
-        engine::RegisterOperation<TutorialSystem>("Back", &TutorialSystem::Back);
-        return true;
-    }();
-    (void)registered;
+void TutorialSystem::RegisterOperations() {
+    engine::RegisterOperation<TutorialSystem>("StartTutorial", &TutorialSystem::StartTutorial);
+    engine::RegisterOperation<TutorialSystem>("Next", &TutorialSystem::Next);
+    engine::RegisterOperation<TutorialSystem>("Back", &TutorialSystem::Back);
 }
 
 void TutorialSystem::Awake() {

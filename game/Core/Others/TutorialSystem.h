@@ -34,7 +34,7 @@ public:
     std::unique_ptr<OnFinishTutorial> onFinish = std::make_unique<OnFinishTutorial>();
     int display = 0;
 
-    TutorialSystem();
+    static void RegisterOperations();
 
     void StartTutorial();
     void Next();

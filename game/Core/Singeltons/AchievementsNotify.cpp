@@ -5,12 +5,8 @@
 #include "engine/UI/Graphic.h"
 #include "engine/UI/RectTransform.h"
 
-AchievementsNotify::AchievementsNotify() {
-    // Here rather than in a static initialiser, which the linker may drop
-    // from the game's library; the show clip's event reaches Next by name.
-    static const bool registered =
-        (engine::RegisterOperation<AchievementsNotify>("Next", &AchievementsNotify::Next), true);
-    (void)registered;
+void AchievementsNotify::RegisterOperations() {
+    engine::RegisterOperation<AchievementsNotify>("Next", &AchievementsNotify::Next);
 }
 
 void AchievementsNotify::Initialize() {

@@ -34,7 +34,7 @@ public:
         std::shared_ptr<const engine::Sprite> image;
     };
 
-    AchievementsNotify();
+    static void RegisterOperations();
 
     static engine::Ref<AchievementsNotify> Instance() { return instance_; }
 

@@ -21,10 +21,8 @@ std::string Cut(const std::string& text) {
 
 }  // namespace
 
-ErrorHandlePopUp::ErrorHandlePopUp() {
-    static const bool registered =
-        (engine::RegisterOperation<ErrorHandlePopUp>("ClosePopUp", &ErrorHandlePopUp::ClosePopUp), true);
-    (void)registered;
+void ErrorHandlePopUp::RegisterOperations() {
+    engine::RegisterOperation<ErrorHandlePopUp>("ClosePopUp", &ErrorHandlePopUp::ClosePopUp);
 }
 
 ErrorHandlePopUp::~ErrorHandlePopUp() { OnDestroy(); }

@@ -29,7 +29,7 @@ public:
     engine::Ref<engine::GameObject> PopUp_Window;
     engine::Ref<engine::Text> txtError;
 
-    ErrorHandlePopUp();
+    static void RegisterOperations();
     ~ErrorHandlePopUp() override;
     // Takes the slot and starts listening to the log, only when the slot is
     // empty: a second pop-up neither takes it nor listens.

@@ -7,10 +7,8 @@
 
 namespace Gloamwick::Endings {
 
-CreditsScreen::CreditsScreen() {
-    static const bool registered =
-        (engine::RegisterOperation<CreditsScreen>("Continue", &CreditsScreen::Continue), true);
-    (void)registered;
+void CreditsScreen::RegisterOperations() {
+    engine::RegisterOperation<CreditsScreen>("Continue", &CreditsScreen::Continue);
 }
 
 void CreditsScreen::Update() {

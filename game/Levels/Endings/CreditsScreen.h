@@ -11,7 +11,7 @@ namespace Gloamwick::Endings {
 // until the player taps on, then fades to black and goes back to the menu.
 class CreditsScreen : public engine::Behaviour {
 public:
-    CreditsScreen();
+    static void RegisterOperations();
 
     engine::Ref<FadeSystem> fadeSystem;
     // Seconds on screen before it leaves by itself.

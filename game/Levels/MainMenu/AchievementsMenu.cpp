@@ -8,12 +8,8 @@
 
 namespace Gloamwick::OtherLevels {
 
-AchievementsMenu::AchievementsMenu() {
-    static const bool registered = [] {
-        engine::RegisterOperation<AchievementsMenu>("ShowGooglePlayUI", &AchievementsMenu::ShowGooglePlayUI);
-        return true;
-    }();
-    (void)registered;
+void AchievementsMenu::RegisterOperations() {
+    engine::RegisterOperation<AchievementsMenu>("ShowGooglePlayUI", &AchievementsMenu::ShowGooglePlayUI);
 }
 
 void AchievementsMenu::ShowGooglePlayUI() { GPGSManager::Instance()->ShowAchievementsOnline(); }

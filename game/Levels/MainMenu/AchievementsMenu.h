@@ -19,7 +19,7 @@ public:
     engine::Prefab trophyPrefab;
     std::vector<engine::Ref<engine::GameObject>> trophyes;
 
-    AchievementsMenu();
+    static void RegisterOperations();
     void ShowGooglePlayUI();
 
     void OnEnable() override;

@@ -8,13 +8,9 @@
 
 namespace Gloamwick::OtherLevels {
 
-BetaWarning::BetaWarning() {
-    static const bool registered = [] {
-        engine::RegisterOperation<BetaWarning>("Show", &BetaWarning::Show);
-        engine::RegisterOperation<BetaWarning>("Viewed", &BetaWarning::Viewed);
-        return true;
-    }();
-    (void)registered;
+void BetaWarning::RegisterOperations() {
+    engine::RegisterOperation<BetaWarning>("Show", &BetaWarning::Show);
+    engine::RegisterOperation<BetaWarning>("Viewed", &BetaWarning::Viewed);
 }
 
 void BetaWarning::Show() {

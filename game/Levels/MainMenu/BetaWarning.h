@@ -11,7 +11,7 @@ class BetaWarning : public SecuencialWindow {
 public:
     engine::Ref<engine::GameObject> betaWindow;
 
-    BetaWarning();
+    static void RegisterOperations();
     void Show();
     void Viewed();
 };

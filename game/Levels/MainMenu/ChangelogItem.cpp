@@ -7,10 +7,8 @@
 
 namespace Gloamwick::OtherLevels {
 
-ChangelogItem::ChangelogItem() {
-    static const bool registered =
-        (engine::RegisterOperation<ChangelogItem>("ShowHideContent", &ChangelogItem::ShowHideContent), true);
-    (void)registered;
+void ChangelogItem::RegisterOperations() {
+    engine::RegisterOperation<ChangelogItem>("ShowHideContent", &ChangelogItem::ShowHideContent);
 }
 
 void ChangelogItem::Start() {

@@ -26,7 +26,7 @@ public:
     glm::vec3 showRotation{0.0f, 0.0f, -90.0f};
     glm::vec3 hideRotation{0.0f, 0.0f, 90.0f};
 
-    ChangelogItem();
+    static void RegisterOperations();
     void Start() override;
     void Update() override;
 

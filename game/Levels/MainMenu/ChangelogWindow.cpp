@@ -35,15 +35,11 @@ std::vector<std::string> Lines(const nlohmann::json& list, const std::string& wh
 
 }  // namespace
 
-ChangelogWindow::ChangelogWindow() {
-    static const bool registered = [] {
-        engine::RegisterOperation<ChangelogWindow>("ForceShow", &ChangelogWindow::ForceShow);
-        engine::RegisterOperation<ChangelogWindow>("Show", &ChangelogWindow::Show);
-        engine::RegisterOperation<ChangelogWindow>("Hide", &ChangelogWindow::Hide);
-        engine::RegisterOperation<ChangelogWindow>("UpdateChangelogList", &ChangelogWindow::UpdateChangelogList);
-        return true;
-    }();
-    (void)registered;
+void ChangelogWindow::RegisterOperations() {
+    engine::RegisterOperation<ChangelogWindow>("ForceShow", &ChangelogWindow::ForceShow);
+    engine::RegisterOperation<ChangelogWindow>("Show", &ChangelogWindow::Show);
+    engine::RegisterOperation<ChangelogWindow>("Hide", &ChangelogWindow::Hide);
+    engine::RegisterOperation<ChangelogWindow>("UpdateChangelogList", &ChangelogWindow::UpdateChangelogList);
 }
 
 void ChangelogWindow::OnEnable() { UpdateChangelogList(); }

@@ -36,7 +36,7 @@ public:
     ItemTemplate templatePrimray;
     ItemTemplate templateSecondary;
 
-    ChangelogWindow();
+    static void RegisterOperations();
     void OnEnable() override;
     // Keeps the entries one under the other as they open and close.
     void LateUpdate() override;

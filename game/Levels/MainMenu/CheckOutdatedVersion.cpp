@@ -27,13 +27,9 @@ std::string StringField(const nlohmann::json& record, const char* key) {
 
 }  // namespace
 
-CheckOutdatedVersion::CheckOutdatedVersion() {
-    static const bool registered = [] {
-        engine::RegisterOperation<CheckOutdatedVersion>("Show", &CheckOutdatedVersion::Show);
-        engine::RegisterOperation<CheckOutdatedVersion>("Hide", &CheckOutdatedVersion::Hide);
-        return true;
-    }();
-    (void)registered;
+void CheckOutdatedVersion::RegisterOperations() {
+    engine::RegisterOperation<CheckOutdatedVersion>("Show", &CheckOutdatedVersion::Show);
+    engine::RegisterOperation<CheckOutdatedVersion>("Hide", &CheckOutdatedVersion::Hide);
 }
 
 CheckOutdatedVersion::GameVersion CheckOutdatedVersion::GameVersion::FromJson(const std::string& text) {

@@ -24,7 +24,7 @@ public:
 
     engine::Ref<engine::GameObject> outdatedWindow;
 
-    CheckOutdatedVersion();
+    static void RegisterOperations();
     void Show();
     void Hide();
 

@@ -7,12 +7,8 @@
 
 namespace Gloamwick::OtherLevels {
 
-CloseGame::CloseGame() {
-    static const bool registered = [] {
-        engine::RegisterOperation<CloseGame>("Close", &CloseGame::Close);
-        return true;
-    }();
-    (void)registered;
+void CloseGame::RegisterOperations() {
+    engine::RegisterOperation<CloseGame>("Close", &CloseGame::Close);
 }
 
 void CloseGame::Close() { StartCoroutine(Quit()); }

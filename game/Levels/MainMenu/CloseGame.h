@@ -8,7 +8,7 @@ namespace Gloamwick::OtherLevels {
 // The game's own way out: fade to black, then quit.
 class CloseGame : public engine::Behaviour {
 public:
-    CloseGame();
+    static void RegisterOperations();
     void Close();
 
 private:

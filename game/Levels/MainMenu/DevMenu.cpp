@@ -18,13 +18,9 @@ constexpr const char* kForceLevels[] = {"Level 1", "Level 2", "Level 3", "Thanks
 
 }  // namespace
 
-DevMenu::DevMenu() {
-    static const bool registered = [] {
-        engine::RegisterOperation<DevMenu>("ForceLevel", &DevMenu::ForceLevel);
-        engine::RegisterOperation<DevMenu>("DeleteData", &DevMenu::DeleteData);
-        return true;
-    }();
-    (void)registered;
+void DevMenu::RegisterOperations() {
+    engine::RegisterOperation<DevMenu>("ForceLevel", &DevMenu::ForceLevel);
+    engine::RegisterOperation<DevMenu>("DeleteData", &DevMenu::DeleteData);
 }
 
 bool DevMenu::CheckPermission() const {

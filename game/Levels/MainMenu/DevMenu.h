@@ -22,7 +22,7 @@ public:
     // Empty when nothing valid is chosen.
     std::string forceLevel = "Level 1";
 
-    DevMenu();
+    static void RegisterOperations();
 
     bool CheckPermission() const;
     void CheckDevVersion();

@@ -4,12 +4,8 @@
 
 namespace Gloamwick::OtherLevels {
 
-GooglePlayCheckLogIn::GooglePlayCheckLogIn() {
-    static const bool registered = [] {
-        engine::RegisterOperation<GooglePlayCheckLogIn>("TryLogIn", &GooglePlayCheckLogIn::TryLogIn);
-        return true;
-    }();
-    (void)registered;
+void GooglePlayCheckLogIn::RegisterOperations() {
+    engine::RegisterOperation<GooglePlayCheckLogIn>("TryLogIn", &GooglePlayCheckLogIn::TryLogIn);
 }
 
 void GooglePlayCheckLogIn::Start() { CheckLogIn(); }

@@ -14,7 +14,7 @@ class GooglePlayCheckLogIn : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> logInButton;
 
-    GooglePlayCheckLogIn();
+    static void RegisterOperations();
     void TryLogIn();
 
     void Start() override;

@@ -26,15 +26,11 @@ constexpr int kLastLevel = 3;
 
 }  // namespace
 
-StartGame::StartGame() {
-    static const bool registered = [] {
-        engine::RegisterOperation<StartGame>("Continue", &StartGame::Continue);
-        engine::RegisterOperation<StartGame>("NewGame", &StartGame::NewGame);
-        engine::RegisterOperation<StartGame>("ConfirmNewGame", &StartGame::ConfirmNewGame);
-        engine::RegisterOperation<StartGame>("CancelNewGame", &StartGame::CancelNewGame);
-        return true;
-    }();
-    (void)registered;
+void StartGame::RegisterOperations() {
+    engine::RegisterOperation<StartGame>("Continue", &StartGame::Continue);
+    engine::RegisterOperation<StartGame>("NewGame", &StartGame::NewGame);
+    engine::RegisterOperation<StartGame>("ConfirmNewGame", &StartGame::ConfirmNewGame);
+    engine::RegisterOperation<StartGame>("CancelNewGame", &StartGame::CancelNewGame);
 }
 
 void StartGame::Update() {

@@ -22,7 +22,7 @@ public:
     engine::Ref<engine::Text> continueButtonTxT;
     engine::Ref<engine::GameObject> hardIcon;
 
-    StartGame();
+    static void RegisterOperations();
     void Update() override;
 
     void Continue();

@@ -9,12 +9,8 @@
 
 namespace Gloamwick::OtherLevels {
 
-WaitIntroEnd::WaitIntroEnd() {
-    static const bool registered = [] {
-        engine::RegisterOperation<WaitIntroEnd>("Skip", &WaitIntroEnd::Skip);
-        return true;
-    }();
-    (void)registered;
+void WaitIntroEnd::RegisterOperations() {
+    engine::RegisterOperation<WaitIntroEnd>("Skip", &WaitIntroEnd::Skip);
 }
 
 void WaitIntroEnd::Start() { StartCoroutine(PlayIntro()); }

@@ -23,7 +23,7 @@ public:
     // An intro that cannot get ready in this time is skipped, not waited for.
     static constexpr float kPrepareTimeout = 5.0f;
 
-    WaitIntroEnd();
+    static void RegisterOperations();
     void Start() override;
     void Skip();
 

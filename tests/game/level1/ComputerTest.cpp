@@ -10,6 +10,11 @@ using engine::testing::Release;
 
 namespace {
 
+// The colours a cell must show, written as the 8-bit values they come from.
+const engine::Color kGrey{75.0f / 255.0f, 75.0f / 255.0f, 75.0f / 255.0f, 1.0f};
+const engine::Color kChargedGreen{3.0f / 255.0f, 153.0f / 255.0f, 3.0f / 255.0f, 1.0f};
+const engine::Color kHintHidden{1.0f, 1.0f, 1.0f, 0.0f};
+
 class ComputerTest : public Level1Test {
 protected:
     // Holds a cell's button through the pointer until the cell has `value`,
@@ -34,7 +39,7 @@ TEST_F(ComputerTest, CellsFillStrictlyInOrderAndProgressIsTheirIntegerAverage) {
     Release(t, "Cell 2");
     EXPECT_EQ(cell(1).GetValue(), 0);
     EXPECT_TRUE(cell(1).isLocked());
-    EXPECT_EQ(ButtonColour(1), Cell::kGrey);
+    EXPECT_EQ(ButtonColour(1), kGrey);
 
     ASSERT_TRUE(ChargeTo(0, 36));
     t.Step();
@@ -50,7 +55,7 @@ TEST_F(ComputerTest, CellsFillStrictlyInOrderAndProgressIsTheirIntegerAverage) {
     EXPECT_FALSE(cell(1).isLocked());
     EXPECT_EQ(pc().pTotal(), 25);
     // Full, it shows green and its sound played once.
-    EXPECT_EQ(ButtonColour(0), engine::ToColor(Cell::kGreen32));
+    EXPECT_EQ(ButtonColour(0), kChargedGreen);
     EXPECT_EQ(CountSound("Cell Complete"), 1);
     EXPECT_EQ(LastSound("Cell Complete")->volume, 0.05f);
 
@@ -86,7 +91,7 @@ TEST_F(ComputerTest, NinetyNineWinsNothingAndTheFirstFrameAtAHundredWinsOnce) {
     t.Step();
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(cell(i).isLocked());
-        EXPECT_EQ(ButtonColour(i), Cell::kGrey);
+        EXPECT_EQ(ButtonColour(i), kGrey);
     }
 }
 
@@ -100,7 +105,7 @@ TEST_F(ComputerTest, ChargePeriodIsTheComputersAndAHoldEndsWithoutRestart) {
     EXPECT_TRUE(cell(0).isActive());
     // Held: the hint shows and the button turns green.
     EXPECT_EQ(cell(0).hold_txt->color(), engine::Color::white);
-    EXPECT_EQ(ButtonColour(0), engine::ToColor(Cell::kGreen32));
+    EXPECT_EQ(ButtonColour(0), kChargedGreen);
     ASSERT_TRUE(t.RunUntil([&] { return cell(0).GetValue() == 2; }, 5.0));
     const float firstStep = engine::Time::time() - pressedAt;
     // The press frame's own time counts, so the step comes at the first frame
@@ -113,7 +118,7 @@ TEST_F(ComputerTest, ChargePeriodIsTheComputersAndAHoldEndsWithoutRestart) {
     t.RunFrames(5);
     Release(t, "Cell 1");
     EXPECT_FALSE(cell(0).isActive());
-    EXPECT_EQ(cell(0).hold_txt->color(), Cell::kHintHidden);
+    EXPECT_EQ(cell(0).hold_txt->color(), kHintHidden);
     Press(t, "Cell 1");
     const float again = engine::Time::time();
     ASSERT_TRUE(t.RunUntil([&] { return cell(0).GetValue() == 4; }, 5.0));
@@ -144,12 +149,12 @@ TEST_F(ComputerTest, TheGoldenPauseLocksEveryCellAndEndsAHold) {
     t.RunFrames(3);
     EXPECT_FALSE(cell(1).isActive());
     EXPECT_LE(cell(1).GetValue(), held + 2);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(ButtonColour(i), Cell::kGrey) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ButtonColour(i), kGrey) << i;
     Release(t, "Cell 2");
 
     game().isBusy = false;
     t.RunFrames(2);
-    EXPECT_EQ(ButtonColour(0), engine::ToColor(Cell::kGreen32));
+    EXPECT_EQ(ButtonColour(0), kChargedGreen);
     EXPECT_FALSE(cell(1).isLocked());
     EXPECT_TRUE(cell(2).isLocked());
 }

@@ -97,7 +97,7 @@ TEST_P(GrumboDeathTest, AttacksWhenHisTimeAtTheDoorRunsOutWhereverThePlayerIs) {
     const double arrived = WaitForDoor();
     EXPECT_EQ(grumbo().state(), IGrumbo::State::Left);
     EXPECT_FALSE(grumbo().grumboBody->activeSelf()) << "only his laugh tells where he is";
-    EXPECT_EQ(grumbo().bodyLocalPosition(), GameController::Grumbo::leftSpawn);
+    EXPECT_EQ(grumbo().bodyLocalPosition(), glm::vec3(-14.563f, 0.1f, -5.0f));
     EXPECT_FLOAT_EQ(grumbo().bodyLocalYaw(), 180.0f);
     // 3D sound is on by default: the laugh comes from the left hall.
     ASSERT_EQ(game->_leftHall->played().size(), 1u);
@@ -150,7 +150,7 @@ TEST_F(GrumboTest, TheFlashlightOnHisDoorDrivesHimOffAndStartsBothTimersAfresh) 
     EXPECT_FALSE(game->isGameOver());
     EXPECT_EQ(grumbo().state(), IGrumbo::State::None);
     EXPECT_FALSE(grumbo().grumboBody->activeSelf());
-    EXPECT_EQ(grumbo().bodyLocalPosition(), GameController::Grumbo::noneSpawn);
+    EXPECT_EQ(grumbo().bodyLocalPosition(), glm::vec3(-19.75f, 0.0f, -12.0f));
     EXPECT_FLOAT_EQ(grumbo().GetTimeForSpawn(), 3.0f);
     EXPECT_FLOAT_EQ(grumbo().timeAttackLeft(), 7.0f);
 

@@ -132,9 +132,10 @@ TEST_F(VantrelTest, TheFeedAndTheBarFollowTheDoorsHealth) {
             EXPECT_TRUE(vantrel().staticCamera->activeSelf()) << "a change of clip comes behind static";
         }
         // Coloured by the fill it had before this frame's drain.
-        const Color expected = previousFill <= 0.25f  ? GameController::Vantrel::c_red
-                               : previousFill <= 0.5f ? GameController::Vantrel::c_orange
-                                                      : GameController::Vantrel::c_green;
+        const Color red{1.0f, 0.0f, 0.0f, 1.0f};
+        const Color orange{1.0f, 165.0f / 255.0f, 0.0f, 1.0f};
+        const Color green{0.0f, 160.0f / 255.0f, 0.0f, 1.0f};
+        const Color expected = previousFill <= 0.25f ? red : previousFill <= 0.5f ? orange : green;
         if (!game->isGameOver()) {
             EXPECT_EQ(vantrel().doorHealthBar->color(), expected) << "fill " << previousFill;
         }

@@ -134,12 +134,12 @@ TEST_F(Level2ControllerTest, TheVentJumpsBackAfterAWholeStretch) {
     const float dt = engine::Time::deltaTime();
     vents->SetLocalPosition({-30.26f, 0.0f, 0.0f});
     t.Step();
-    EXPECT_FLOAT_EQ(vents->localPosition().x, -(dt * GameController::ventSpeed));
+    EXPECT_FLOAT_EQ(vents->localPosition().x, -(dt * 0.85f)) << "0.85 units a second of crawling";
     EXPECT_EQ(vents->localPosition().y, 0.0f);
     Release("Crawl");
     vents->SetLocalPosition({-30.5f, 0.0f, 0.0f});
     t.Step();
-    EXPECT_EQ(vents->localPosition(), GameController::ventPos);
+    EXPECT_EQ(vents->localPosition(), glm::vec3(0.0f, 0.0f, 0.0f));
     vents->SetLocalPosition({-30.25f, 0.0f, 0.0f});
     t.Step();
     EXPECT_EQ(vents->localPosition().x, -30.25f) << "short of a stretch, and not crawling";

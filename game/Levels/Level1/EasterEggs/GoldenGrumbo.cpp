@@ -35,11 +35,9 @@ struct BusyGuard {
 
 }  // namespace
 
-GoldenGrumbo::GoldenGrumbo() {
-    static const bool registered =
-        (engine::RegisterOperation<GoldenGrumbo>("PosterInteract", &GoldenGrumbo::PosterInteract),
-         engine::RegisterOperation<GoldenGrumbo>("PlayAnimDesk", &GoldenGrumbo::PlayAnimDesk), true);
-    (void)registered;
+void GoldenGrumbo::RegisterOperations() {
+    engine::RegisterOperation<GoldenGrumbo>("PosterInteract", &GoldenGrumbo::PosterInteract);
+    engine::RegisterOperation<GoldenGrumbo>("PlayAnimDesk", &GoldenGrumbo::PlayAnimDesk);
 }
 
 void GoldenGrumbo::Start() {

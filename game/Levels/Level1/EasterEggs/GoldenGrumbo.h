@@ -16,7 +16,7 @@ class GameController;
 // the desk; clicked from the desk view, it turns Grumbo gold for the night.
 class GoldenGrumbo : public engine::Behaviour {
 public:
-    GoldenGrumbo();
+    static void RegisterOperations();
 
     // ---- Scene values.
     engine::Ref<engine::PlayableDirector> playableDirector;

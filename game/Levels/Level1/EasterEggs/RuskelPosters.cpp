@@ -6,6 +6,7 @@
 #include "Levels/Level1/Gameplay/GameController.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Operations.h"
 #include "engine/Time.h"
 
 namespace Gloamwick::Level1 {
@@ -24,6 +25,10 @@ void RuskelPosters::Update() {
         touches_ = 0;
         timeReset_ = kTimeReset;
     }
+}
+
+void RuskelPosters::RegisterOperations() {
+    engine::RegisterOperation<RuskelPosters>("TouchPoster", &RuskelPosters::TouchPoster);
 }
 
 void RuskelPosters::TouchPoster(const std::shared_ptr<const engine::AudioClip>& sound) {

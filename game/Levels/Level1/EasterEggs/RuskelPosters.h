@@ -13,6 +13,8 @@ class GameController;
 // The office posters: touched quickly enough, often enough, they wake Ruskel.
 class RuskelPosters : public engine::Behaviour {
 public:
+    static void RegisterOperations();
+
     // The window a run of touches stays open after each touch.
     static constexpr float kTimeReset = 5.0f;
     // The touch that ends the run is the one after this many.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Core/Managers/SettingsManager.h"
+#include "Core/Others/Show.h"
 #include "Core/Others/StaticGameOver.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level1/Gameplay/PC.h"
@@ -36,10 +37,6 @@ const char* RuskelSide(IRuskel::State state) {
         case IRuskel::State::Right: return "Right";
     }
     return "None";
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
 }
 
 void Play2D(const std::shared_ptr<const engine::AudioClip>& clip, float volume) {

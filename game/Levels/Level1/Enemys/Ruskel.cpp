@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Core/Managers/SettingsManager.h"
+#include "Core/Others/Show.h"
 #include "Core/Others/StaticGameOver.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level1/Gameplay/PC.h"
@@ -29,10 +30,6 @@ const char* GrumboSide(IGrumbo::State state) {
         case IGrumbo::State::Right: return "Right";
     }
     return "None";
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
 }
 
 float DurationOf(const std::shared_ptr<const engine::PlayableAsset>& asset) {

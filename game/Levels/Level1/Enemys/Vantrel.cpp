@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Core/Others/Show.h"
 #include "Core/Others/StaticGameOver.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level1/Gameplay/Player.h"
@@ -23,10 +24,6 @@ constexpr float kRefillStep = 0.015f;
 constexpr float kRefillWait = 0.01f;
 constexpr int kAttackWaitMin = 5;
 constexpr int kAttackWaitMax = 10;
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 void Play2D(const std::shared_ptr<const engine::AudioClip>& clip, float volume = 1.0f) {
     if (auto sound = SingleSound2D::Instance())

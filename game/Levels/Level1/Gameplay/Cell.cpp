@@ -26,10 +26,9 @@ void PlaySound(const std::shared_ptr<const engine::AudioClip>& clip) {
 
 }  // namespace
 
-Cell::Cell() {
-    static const bool registered = (engine::RegisterOperation<Cell>("OnHold", &Cell::OnHold),
-                                    engine::RegisterOperation<Cell>("Release", &Cell::Release), true);
-    (void)registered;
+void Cell::RegisterOperations() {
+    engine::RegisterOperation<Cell>("OnHold", &Cell::OnHold);
+    engine::RegisterOperation<Cell>("Release", &Cell::Release);
 }
 
 void Cell::SetDelay(float nMaxDelay) {

@@ -16,7 +16,7 @@ class GameController;
 // One power cell on the computer screen, charged by holding its button.
 class Cell : public engine::Behaviour {
 public:
-    Cell();
+    static void RegisterOperations();
 
     // ---- Scene values.
     engine::Ref<engine::Image> chargeButton;

@@ -10,12 +10,10 @@ constexpr float kClickVolume = 0.5f;
 constexpr const char* kNoMoreFans = "No More Fans";
 }  // namespace
 
-FanSystem::FanSystem() {
-    static const bool registered = (engine::RegisterOperation<FanSystem>("Power", &FanSystem::Power),
-                                    engine::RegisterOperation<FanSystem>("PowerNoTophy", &FanSystem::PowerNoTophy),
-                                    engine::RegisterOperation<FanSystem>("ForcePowerOff", &FanSystem::ForcePowerOff),
-                                    true);
-    (void)registered;
+void FanSystem::RegisterOperations() {
+    engine::RegisterOperation<FanSystem>("Power", &FanSystem::Power);
+    engine::RegisterOperation<FanSystem>("PowerNoTophy", &FanSystem::PowerNoTophy);
+    engine::RegisterOperation<FanSystem>("ForcePowerOff", &FanSystem::ForcePowerOff);
 }
 
 void FanSystem::Power() {

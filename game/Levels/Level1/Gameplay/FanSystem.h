@@ -14,7 +14,7 @@ namespace Gloamwick::Level1 {
 // night is over.
 class FanSystem : public engine::Behaviour {
 public:
-    FanSystem();
+    static void RegisterOperations();
 
     // ---- Scene values.
     engine::Ref<engine::AudioSource> output;

@@ -2,14 +2,9 @@
 
 #include <exception>
 
-#include "Core/Managers/GPGSManager.h"
-#include "Core/Managers/SaveDataManager.h"
 #include "Core/Managers/SettingsManager.h"
-#include "Core/Others/FadeSystem.h"
-#include "Core/Others/KeyExit.h"
+#include "Core/Others/LevelEnd.h"
 #include "Core/ScriptableObjects/AchievementsIDs.h"
-#include "Core/Singeltons/LoadingScreen.h"
-#include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level1/Enemys/Grumbo.h"
 #include "Levels/Level1/Enemys/Ruskel.h"
 #include "Levels/Level1/Enemys/Vantrel.h"
@@ -20,19 +15,16 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Operations.h"
-#include "engine/SceneManager.h"
 
 namespace Gloamwick::Level1 {
 
 namespace {
 
+// Begins every line the controller logs: the three levels' controllers share a name.
+constexpr const char* kSource = "Level1.GameController";
 constexpr int kWinProgress = 100;
 constexpr int kNextLevel = 2;
 constexpr const char* kNextScene = "Level 2";
-constexpr const char* kFallbackScene = "Main Menu";
-// The last quarter second of the win sound overlaps the fade.
-constexpr float kWinSoundOverlap = 0.25f;
-constexpr float kWinFadeSpeed = 0.5f;
 // Kept by a power-off ending: the computer stays lit while the door opens.
 constexpr const char* kKeptOnPowerOff = "PC";
 
@@ -41,10 +33,10 @@ constexpr const char* kKeptOnPowerOff = "PC";
 GameController::GameController()
     : _grumbo(std::make_unique<Grumbo>()),
       _ruskel(std::make_unique<Ruskel>()),
-      _vantrel(std::make_unique<Vantrel>()) {
-    static const bool registered =
-        (engine::RegisterOperation<GameController>("ShockDoor", &GameController::ShockDoor), true);
-    (void)registered;
+      _vantrel(std::make_unique<Vantrel>()) {}
+
+void GameController::RegisterOperations() {
+    engine::RegisterOperation<GameController>("ShockDoor", &GameController::ShockDoor);
 }
 
 // Out of line, where the records are complete types.
@@ -77,73 +69,35 @@ void GameController::Update() {
 
 void GameController::Win() {
     GameOver(false);
-
-    if (auto save = SaveDataManager::Instance()) {
-        if (save->saveData.SavedLevelNormal < kNextLevel) {
-            save->saveData.SavedLevelNormal = kNextLevel;
-            save->Save();
-        }
-    } else {
-        engine::Debug::LogError("GameController: no SaveDataManager, the win is not saved");
-    }
-
-    if (auto gpgs = GPGSManager::Instance())
-        gpgs->UnlockAchievement(AchievementsIDs::ThisBegins);
-    else
-        engine::Debug::LogError("GameController: no GPGSManager, \"This Begins\" is not unlocked");
-
+    LevelEnd::SaveReached(kSource, kNextLevel);
+    LevelEnd::Unlock(kSource, AchievementsIDs::ThisBegins);
     StartCoroutine(IEWin());
 }
 
 engine::Routine GameController::IEWin() {
-    float soundLength = 0.0f;
+    // The player turns back to the desk first; he refuses while a move or a
+    // flash plays, and the win goes on either way.
     try {
         if (_player && _player->state() != Player::State::Center) _player->Move(Player::State::Center);
-        if (auto sound = SingleSound2D::Instance())
-            sound->Play(winSound);
-        else
-            engine::Debug::LogError("GameController: no SingleSound2D for the win sound");
-        if (winSound) soundLength = winSound->length();
     } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("GameController: the win sequence went on after: ") + e.what());
+        engine::Debug::LogError(std::string(kSource) + ": the win sequence went on after: " + e.what());
     }
-    co_await engine::WaitForSeconds(soundLength - kWinSoundOverlap);
-
-    float fadeLength = 0.0f;
-    if (FadeSystem* fade = engine::FindObjectOfType<FadeSystem>()) {
-        fade->FadeIn(true, kWinFadeSpeed);
-        fadeLength = fade->GetFadeInLength();
-    } else {
-        engine::Debug::LogError("GameController: no FadeSystem in the scene, leaving without a fade");
-    }
-    co_await engine::WaitForSeconds(fadeLength * 2.0f);
-
-    try {
-        LoadingScreen::Instance()->Play(kNextScene, false);
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("GameController: the hand-off to \"Level 2\" failed: ") + e.what());
-        engine::SceneManager::LoadScene(kFallbackScene);
-    }
+    return LevelEnd::Win(kSource, winSound, [] { LevelEnd::LoadNext(kSource, kNextScene); });
 }
 
 void GameController::GameOver(bool byPowerOff) {
     isGameOver_ = true;
-
-    if (KeyExit* keyExit = engine::FindObjectOfType<KeyExit>())
-        keyExit->SetIsEnabled(false);
-    else
-        engine::Debug::LogError("GameController: no KeyExit in the scene");
+    LevelEnd::LockExit(kSource);
 
     if (FanSystem* fan = engine::FindObjectOfType<FanSystem>())
         fan->ForcePowerOff();
     else
-        engine::Debug::LogError("GameController: no FanSystem in the scene");
+        engine::Debug::LogError(std::string(kSource) + ": no FanSystem in the scene");
 
-    for (const auto& object : disableOnGameOver) {
-        if (!object) continue;
-        if (byPowerOff && object->name() == kKeptOnPowerOff) continue;
-        object->SetActive(false);
-    }
+    if (byPowerOff)
+        LevelEnd::Hide(disableOnGameOver, [](const engine::GameObject& object) { return object.name() == kKeptOnPowerOff; });
+    else
+        LevelEnd::Hide(disableOnGameOver);
 }
 
 void GameController::ShockDoor() { vantrel().ShockDoor(); }

@@ -32,6 +32,7 @@ public:
     class Vantrel;
 
     GameController();
+    static void RegisterOperations();
     ~GameController() override;
 
     bool isGameOver() const { return isGameOver_; }

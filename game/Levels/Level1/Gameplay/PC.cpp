@@ -6,10 +6,9 @@
 
 namespace Gloamwick::Level1 {
 
-PC::PC() {
-    static const bool registered = (engine::RegisterOperation<PC>("PC_On", &PC::PC_On),
-                                    engine::RegisterOperation<PC>("PC_Off", &PC::PC_Off), true);
-    (void)registered;
+void PC::RegisterOperations() {
+    engine::RegisterOperation<PC>("PC_On", &PC::PC_On);
+    engine::RegisterOperation<PC>("PC_Off", &PC::PC_Off);
 }
 
 void PC::Start() {

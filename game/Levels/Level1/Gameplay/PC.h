@@ -16,7 +16,7 @@ class GameController;
 // The computer on the desk: its cells, the night's progress and the screen.
 class PC : public engine::Behaviour {
 public:
-    PC();
+    static void RegisterOperations();
 
     // The integer average of the cells' charges, 0 to 100.
     int pTotal() const { return pTotal_; }

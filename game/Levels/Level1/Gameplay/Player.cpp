@@ -1,5 +1,6 @@
 #include "Levels/Level1/Gameplay/Player.h"
 
+#include "Core/Others/Show.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level1/Gameplay/GameController.h"
 #include "Levels/Level1/Gameplay/PC.h"
@@ -20,10 +21,6 @@ void PlaySound(const std::shared_ptr<const engine::AudioClip>& clip, float volum
     if (auto sound = SingleSound2D::Instance()) sound->Play(clip, volume);
 }
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 }  // namespace
 
 const char* ToString(Player::State state) {
@@ -37,17 +34,17 @@ const char* ToString(Player::State state) {
     return "Center";
 }
 
-Player::Player() {
-    static const bool registered = (engine::RegisterOperation<Player>("Flash", &Player::Flash),
-                                    engine::RegisterOperation<Player>("EnableUI", &Player::EnableUI),
-                                    engine::RegisterOperation<Player>("DisableUI", &Player::DisableUI), true);
-    (void)registered;
+void Player::RegisterOperations() {
+    engine::RegisterOperation<Player>("Flash", &Player::Flash);
+    engine::RegisterOperation<Player>("EnableUI", &Player::EnableUI);
+    engine::RegisterOperation<Player>("DisableUI", &Player::DisableUI);
+    engine::RegisterOperation<Player, int>("Move", &Player::Move);
 }
 
 void Player::Start() {
     game = engine::FindObjectOfType<GameController>();
     if (!game) {
-        engine::Debug::LogError("Player: no GameController in the scene");
+        engine::Debug::LogError("Level1.Player: no GameController in the scene");
         return;
     }
     grumbo = &game->grumbo();
@@ -56,7 +53,7 @@ void Player::Start() {
 
 void Player::Move(int nState) {
     if (nState < 0 || nState > 4) {
-        engine::Debug::LogWarning("Player.Move: no position " + std::to_string(nState));
+        engine::Debug::LogWarning("Level1.Player.Move: no position " + std::to_string(nState));
         return;
     }
     Move(static_cast<State>(nState));

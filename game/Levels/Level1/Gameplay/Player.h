@@ -23,7 +23,7 @@ class Player : public engine::Behaviour {
 public:
     enum class State { Center = 0, Left = 1, Right = 2, Hide = 3, PC = 4 };
 
-    Player();
+    static void RegisterOperations();
 
     bool isMoving() const { return isMoving_; }
     // Takes the new value as soon as a move starts, before its clip plays.

@@ -5,6 +5,7 @@
 
 #include "Core/Managers/GPGSManager.h"
 #include "Core/Managers/SaveDataManager.h"
+#include "Core/Others/Show.h"
 #include "Core/ScriptableObjects/AchievementsIDs.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level2/Gameplay/GameController.h"
@@ -18,17 +19,8 @@
 
 namespace Gloamwick::Level2 {
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
-
-}  // namespace
-
-GoldenQuibbet::GoldenQuibbet() {
-    static const bool registered = (engine::RegisterOperation<GoldenQuibbet>("Take", &GoldenQuibbet::Take), true);
-    (void)registered;
+void GoldenQuibbet::RegisterOperations() {
+    engine::RegisterOperation<GoldenQuibbet>("Take", &GoldenQuibbet::Take);
 }
 
 void GoldenQuibbet::Start() {

@@ -16,7 +16,7 @@ class Player;
 // records the secret and turns Quibbet gold for the rest of the level.
 class GoldenQuibbet : public engine::Behaviour {
 public:
-    GoldenQuibbet();
+    static void RegisterOperations();
 
     // ---- Scene values.
     // Seconds of running level time left to reach half of the crawl.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Core/Others/Show.h"
 #include "Core/Others/StaticGameOver.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level2/Gameplay/GameController.h"
@@ -16,10 +17,6 @@ namespace Gloamwick::Level2 {
 namespace {
 
 constexpr float kAttackCut = 0.5f;
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
 
 void PlaySound(const std::shared_ptr<const engine::AudioClip>& clip, float volume = 1.0f) {
     if (auto sound = SingleSound2D::Instance())

@@ -1,5 +1,6 @@
 #include "Levels/Level2/Enemies/Quibbet.h"
 
+#include "Core/Others/Show.h"
 #include "Core/Others/StaticGameOver.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level2/Gameplay/GameController.h"
@@ -15,10 +16,6 @@ namespace {
 
 // The level's attack ends on the last half second of the timeline.
 constexpr float kAttackCut = 0.5f;
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
 
 }  // namespace
 

@@ -1,14 +1,9 @@
 #include "Levels/Level2/Gameplay/GameController.h"
 
-#include <exception>
+#include <string>
 
-#include "Core/Managers/GPGSManager.h"
-#include "Core/Managers/SaveDataManager.h"
-#include "Core/Others/FadeSystem.h"
-#include "Core/Others/KeyExit.h"
+#include "Core/Others/LevelEnd.h"
 #include "Core/ScriptableObjects/AchievementsIDs.h"
-#include "Core/Singeltons/LoadingScreen.h"
-#include "Core/Singeltons/SingleSound2D.h"
 #include "engine/Space/Transform.h"
 #include "engine/Space/Vector.h"
 #include "engine/Debug.h"
@@ -20,12 +15,10 @@ namespace Gloamwick::Level2 {
 
 namespace {
 
+// Begins every line the controller logs: the three levels' controllers share a name.
+constexpr const char* kSource = "Level2.GameController";
 constexpr int kNextLevel = 3;
 constexpr const char* kNextScene = "Level 3";
-constexpr const char* kFallbackScene = "Main Menu";
-// The last quarter second of the win sound overlaps the fade.
-constexpr float kWinSoundOverlap = 0.25f;
-constexpr float kWinFadeSpeed = 0.5f;
 
 }  // namespace
 
@@ -33,7 +26,7 @@ GameController::GameController() = default;
 
 void GameController::Start() {
     player_ = engine::FindObjectOfType<Player>();
-    if (!player_) engine::Debug::LogError("GameController: no Player in the scene");
+    if (!player_) engine::Debug::LogError(std::string(kSource) + ": no Player in the scene");
     quibbet.Initialize(*this);
     phantomQuibbet.Initialize(*this);
 }
@@ -79,82 +72,25 @@ void GameController::GameOver() {
     isGameOver_ = true;
     // Nobody ticks him from now on, so nothing else would ever stop it.
     quibbet.StopVentLoop();
-    for (const auto& object : disableOnGameOver)
-        if (object) object->SetActive(false);
-    if (KeyExit* keyExit = engine::FindObjectOfType<KeyExit>())
-        keyExit->SetIsEnabled(false);
-    else
-        engine::Debug::LogError("GameController: no KeyExit in the scene");
+    LevelEnd::Hide(disableOnGameOver);
+    LevelEnd::LockExit(kSource);
 }
 
 void GameController::Win() {
     GameOver();
-
-    try {
-        if (auto save = SaveDataManager::Instance()) {
-            if (save->saveData.SavedLevelNormal < kNextLevel) {
-                save->saveData.SavedLevelNormal = kNextLevel;
-                save->Save();
-            }
-        } else {
-            engine::Debug::LogError("GameController: no SaveDataManager, the win is not saved");
-        }
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("GameController: the win could not be saved: ") + e.what());
-    }
-
-    try {
-        if (auto gpgs = GPGSManager::Instance())
-            gpgs->UnlockAchievement(AchievementsIDs::Claustrophobia);
-        else
-            engine::Debug::LogError("GameController: no GPGSManager, \"Claustrophobia\" is not unlocked");
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("GameController: \"Claustrophobia\" could not be unlocked: ") + e.what());
-    }
-
+    LevelEnd::SaveReached(kSource, kNextLevel);
+    LevelEnd::Unlock(kSource, AchievementsIDs::Claustrophobia);
     StartCoroutine(WinAnim());
 }
 
 engine::Routine GameController::WinAnim() {
-    float soundLength = 0.0f;
-    try {
-        if (auto sound = SingleSound2D::Instance())
-            sound->Play(winSound);
-        else
-            engine::Debug::LogError("GameController: no SingleSound2D for the win sound");
-        if (winSound) soundLength = winSound->length();
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("GameController: the win sequence went on after: ") + e.what());
-    }
-    co_await engine::WaitForSeconds(soundLength - kWinSoundOverlap);
-
-    float fadeLength = 0.0f;
-    try {
-        if (FadeSystem* fade = engine::FindObjectOfType<FadeSystem>()) {
-            fade->FadeIn(true, kWinFadeSpeed);
-            fadeLength = fade->GetFadeInLength();
-        } else {
-            engine::Debug::LogError("GameController: no FadeSystem in the scene, leaving without a fade");
-        }
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("GameController: the win fade failed: ") + e.what());
-    }
-    co_await engine::WaitForSeconds(fadeLength * 2.0f);
-
-    try {
-        auto loading = LoadingScreen::Instance();
-        if (!loading) throw std::runtime_error("no LoadingScreen");
-        loading->Play(kNextScene, false);
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("GameController: the hand-off to \"Level 3\" failed: ") + e.what());
-        engine::SceneManager::LoadScene(kFallbackScene);
-    }
+    return LevelEnd::Win(kSource, winSound, [] { LevelEnd::LoadNext(kSource, kNextScene); });
 }
 
 std::vector<std::string> GameController::SceneErrors() const {
     std::vector<std::string> errors;
     auto need = [&errors](bool ok, const char* what) {
-        if (!ok) errors.push_back(std::string("GameController: ") + what);
+        if (!ok) errors.push_back(std::string(kSource) + ": " + what);
     };
     need(_timeToTravel > 0.0f, "_timeToTravel must be above 0, or the crawl never ends");
     need(static_cast<bool>(ventsGroup), "ventsGroup is not set");

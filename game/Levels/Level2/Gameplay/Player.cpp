@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Core/Others/Show.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level2/Gameplay/GameController.h"
 #include "engine/Animation.h"
@@ -22,10 +23,6 @@ constexpr float kStepVolume = 0.7f;
 // How fast the battery's colour follows its target, per second.
 constexpr float kColourFollow = 5.0f;
 constexpr const char* kFlashClip = "Flash";
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
 
 void PlaySound(const std::shared_ptr<const engine::AudioClip>& clip, float volume = 1.0f) {
     // The crawl's sounds are decoration: without the shared player the level
@@ -55,21 +52,19 @@ void Tint(const engine::Ref<engine::GameObject>& object, engine::Color32 target,
 
 }  // namespace
 
-Player::Player() {
-    static const bool registered = (engine::RegisterOperation<Player>("Move", &Player::Move),
-                                    engine::RegisterOperation<Player>("UnMove", &Player::UnMove),
-                                    engine::RegisterOperation<Player>("Turn", &Player::Turn),
-                                    engine::RegisterOperation<Player>("Flash", &Player::Flash),
-                                    engine::RegisterOperation<Player>("EnablePlayerUI", &Player::EnablePlayerUI),
-                                    engine::RegisterOperation<Player>("DisablePlayerUI", &Player::DisablePlayerUI),
-                                    true);
-    (void)registered;
+void Player::RegisterOperations() {
+    engine::RegisterOperation<Player>("Move", &Player::Move);
+    engine::RegisterOperation<Player>("UnMove", &Player::UnMove);
+    engine::RegisterOperation<Player>("Turn", &Player::Turn);
+    engine::RegisterOperation<Player>("Flash", &Player::Flash);
+    engine::RegisterOperation<Player>("EnablePlayerUI", &Player::EnablePlayerUI);
+    engine::RegisterOperation<Player>("DisablePlayerUI", &Player::DisablePlayerUI);
 }
 
 void Player::Start() {
     anim = GetComponent<engine::Animator>();
     game = engine::FindObjectOfType<GameController>();
-    if (!game) engine::Debug::LogError("Player: no GameController in the scene");
+    if (!game) engine::Debug::LogError("Level2.Player: no GameController in the scene");
     c_flashDelay = flashDelay;
 }
 
@@ -155,7 +150,7 @@ engine::Routine Player::FlashAnim() {
     try {
         game->Flash(state_);
     } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("Player: the flash went on after: ") + e.what());
+        engine::Debug::LogError(std::string("Level2.Player: the flash went on after: ") + e.what());
     }
     engine::Animation* clips = flashlight ? flashlight->GetComponent<engine::Animation>() : nullptr;
     const float length = clips ? clips->ClipLength(kFlashClip) : 0.0f;

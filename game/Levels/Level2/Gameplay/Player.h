@@ -23,7 +23,7 @@ class Player : public engine::Behaviour {
 public:
     enum class State { Forward = 0, Back = 1 };
 
-    Player();
+    static void RegisterOperations();
 
     // ---- Scene values.
     float flashDelay = 12.0f;

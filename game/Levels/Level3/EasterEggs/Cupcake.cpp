@@ -6,10 +6,9 @@
 
 namespace Level3 {
 
-Cupcake::Cupcake() {
-    static const bool registered = (engine::RegisterOperation<Cupcake>("Flash", &Cupcake::Flash),
-                                    engine::RegisterOperation<Cupcake>("UnFlash", &Cupcake::UnFlash), true);
-    (void)registered;
+void Cupcake::RegisterOperations() {
+    engine::RegisterOperation<Cupcake>("Flash", &Cupcake::Flash);
+    engine::RegisterOperation<Cupcake>("UnFlash", &Cupcake::UnFlash);
 }
 
 void Cupcake::Update() {

@@ -12,7 +12,7 @@ class GoldenDrossa;
 // seconds, it is collected: it tells the counter and removes itself.
 class Cupcake : public engine::Behaviour {
 public:
-    Cupcake();
+    static void RegisterOperations();
 
     engine::Ref<GoldenDrossa> goldenDrossa;
     engine::Ref<engine::Animator> animator;

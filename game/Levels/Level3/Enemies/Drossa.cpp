@@ -51,11 +51,10 @@ const char* ToString(Drossa::State state) {
 
 const char* ToString(Drossa::DrossaSkin skin) { return skin == Drossa::DrossaSkin::Gold ? "Gold" : "Default"; }
 
-Drossa::Drossa() {
-    static const bool registered = (engine::RegisterOperation<Drossa>("UnSpawn", &Drossa::UnSpawn),
-                                    engine::RegisterOperation<Drossa>("Flashed", &Drossa::Flashed),
-                                    engine::RegisterOperation<Drossa>("UnFlashed", &Drossa::UnFlashed), true);
-    (void)registered;
+void Drossa::RegisterOperations() {
+    engine::RegisterOperation<Drossa>("UnSpawn", &Drossa::UnSpawn);
+    engine::RegisterOperation<Drossa>("Flashed", &Drossa::Flashed);
+    engine::RegisterOperation<Drossa>("UnFlashed", &Drossa::UnFlashed);
 }
 
 void Drossa::Start() {

@@ -28,7 +28,7 @@ public:
     enum class State { None = 0, Center = 1, Left = 2, Right = 3 };
     enum class DrossaSkin { Default = 0, Gold = 1 };
 
-    Drossa();
+    static void RegisterOperations();
 
     // ---- Scene values.
     float maxTimeSpawn = 30.0f;

@@ -4,10 +4,8 @@
 
 namespace Level3 {
 
-OnEndAnim::OnEndAnim() {
-    static const bool registered =
-        (engine::RegisterOperation<OnEndAnim>("OnFinishAnim", &OnEndAnim::OnFinishAnim), true);
-    (void)registered;
+void OnEndAnim::RegisterOperations() {
+    engine::RegisterOperation<OnEndAnim>("OnFinishAnim", &OnEndAnim::OnFinishAnim);
 }
 
 void OnEndAnim::OnFinishAnim() { onFinish.Invoke(); }

@@ -11,7 +11,7 @@ class OnEndAnim : public engine::Behaviour {
 public:
     class OnFinishTutorial : public engine::SceneEvent {};
 
-    OnEndAnim();
+    static void RegisterOperations();
 
     OnFinishTutorial onFinish;
 

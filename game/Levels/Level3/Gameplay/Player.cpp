@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Core/Others/Show.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level3/EasterEggs/Cupcake.h"
 #include "Levels/Level3/Enemies/Drossa.h"
@@ -37,10 +38,6 @@ void PlaySound(const std::shared_ptr<const engine::AudioClip>& clip, float volum
     if (auto sound = SingleSound2D::Instance()) sound->Play(clip, volume);
 }
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 struct AllowedMove {
     Player::State from;
     Player::State to;
@@ -69,11 +66,11 @@ const char* ToString(Player::State state) {
     return "Front";
 }
 
-Player::Player() {
-    static const bool registered = (engine::RegisterOperation<Player>("Holding", &Player::Holding),
-                                    engine::RegisterOperation<Player>("UnHolding", &Player::UnHolding),
-                                    engine::RegisterOperation<Player>("FinishAnim", &Player::FinishAnim), true);
-    (void)registered;
+void Player::RegisterOperations() {
+    engine::RegisterOperation<Player>("Holding", &Player::Holding);
+    engine::RegisterOperation<Player>("UnHolding", &Player::UnHolding);
+    engine::RegisterOperation<Player>("FinishAnim", &Player::FinishAnim);
+    engine::RegisterOperation<Player, int>("Move", &Player::Move);
 }
 
 void Player::Start() {

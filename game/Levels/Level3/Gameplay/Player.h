@@ -25,7 +25,7 @@ class Player : public engine::Behaviour {
 public:
     enum class State { Front = 0, Center = 1, Left = 2, Right = 3 };
 
-    Player();
+    static void RegisterOperations();
 
     // ---- Scene values.
     engine::Ref<engine::Animator> cameraAnim;
