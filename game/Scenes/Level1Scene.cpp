@@ -294,7 +294,8 @@ void BuildLevel1() {
         const glm::vec2 at{-450.0f + 300.0f * static_cast<float>(i), -190.0f};
         cell->backgroundBar = Picture(screen, "Cell " + std::to_string(i + 1) + " Bar", at, {220.0f, 40.0f},
                                       engine::Color::white);
-        cell->backgroundBar->SetSprite(Style::Plate("ui_bar_trough"));
+        // A lighter plate than a trough: a locked cell tints it grey, not black.
+        cell->backgroundBar->SetSprite(Style::Plate("ui_neutral"));
         cell->fillArea = Bar(screen, "Cell " + std::to_string(i + 1) + " Fill", at, {220.0f, 40.0f}, Cell::kFillGreen);
         cell->progressBar = cell->fillArea;
         // Two lines at most under the bar, in the gap to the next cell.
