@@ -231,6 +231,9 @@ struct LayoutCheck::Impl {
         bool outside = false;
         std::string outsideDetail;
         for (const auto& w : words) {
+            // A word in a fully transparent colour lays no letters: whatever
+            // changed under it is another text's ink.
+            if (w.color.a == 0) continue;
             const SDL_FRect at{d.screen.x + w.rect.x, d.screen.y + w.rect.y, w.rect.w, w.rect.h};
             int seen = 0;
             int inkX0 = kWidth;

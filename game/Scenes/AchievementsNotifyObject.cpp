@@ -64,9 +64,16 @@ AchievementsNotify* BuildAchievementsNotify(engine::GameObject* parent) {
     animator->AddTransition({"Normal", "Special", {{engine::AnimatorConditionMode::If, "isSpecial"}}});
     animator->AddTransition({"Special", "Normal", {{engine::AnimatorConditionMode::IfNot, "isSpecial"}}});
 
-    auto* title = MakeText(background, "Title", {kTextX, 48.0f}, {kTextWidth, 52.0f}, Style::kBody,
+    // The rarity's gradient is bright and saturated; the texts read on a dark
+    // plate of their own, with the gradient showing round it as a frame.
+    constexpr float kFrame = 14.0f;
+    constexpr float kPlateLeft = -kSize.x * 0.5f + 24.0f + 128.0f + 12.0f;
+    constexpr float kPlateRight = kSize.x * 0.5f - kFrame;
+    MakePanel(background, "Text Plate", {(kPlateLeft + kPlateRight) * 0.5f, 0.0f},
+              {kPlateRight - kPlateLeft, kSize.y - 2.0f * kFrame}, Style::kPanel);
+    auto* title = MakeText(background, "Title", {kTextX, 42.0f}, {kTextWidth, 52.0f}, Style::kBody,
                            engine::TextAnchor::MiddleLeft);
-    auto* description = MakeText(background, "Description", {kTextX, -28.0f}, {kTextWidth, 84.0f}, Style::kSmall,
+    auto* description = MakeText(background, "Description", {kTextX, -30.0f}, {kTextWidth, 80.0f}, Style::kSmall,
                                  engine::TextAnchor::UpperLeft);
 
     notify->image = image;

@@ -5,6 +5,7 @@
 #include "Core/Others/SimpleChangeEvent.h"
 #include "Levels/Endings/CreditsScreen.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/GameObject.h"
@@ -88,9 +89,12 @@ void BuildFinalTrailer() {
 
     auto* arrow = Place(engine::GameObject::Create("Loading Arrow", cutScene), {860.0f, -440.0f}, {80.0f, 80.0f});
     arrow->AddComponent<engine::Image>()->raycastTarget = false;
-    auto* hint = Place(engine::GameObject::Create("Skip Text", cutScene), {600.0f, -470.0f}, {600.0f, 50.0f})
+    // Right-aligned towards the skip circle, in the smallest readable size.
+    auto* hint = Place(engine::GameObject::Create("Skip Text", cutScene), {440.0f, -470.0f}, {700.0f, 50.0f})
                      ->AddComponent<engine::Text>();
-    hint->SetSize(600.0f, 50.0f);
+    hint->SetSize(700.0f, 50.0f);
+    hint->SetFontSize(Style::kSmall);
+    hint->SetAlignment(engine::TextAnchor::MiddleRight);
     hint->raycastTarget = false;
     auto* circle = Place(engine::GameObject::Create("Skip Circle", cutScene), {860.0f, -470.0f}, {60.0f, 60.0f})
                        ->AddComponent<engine::Text>();

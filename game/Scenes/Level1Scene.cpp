@@ -17,6 +17,7 @@
 #include "Levels/Level1/Gameplay/Player.h"
 #include "Scenes/SceneAssets.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/ScenePictures.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animation.h"
@@ -111,6 +112,17 @@ engine::Image* Bar(engine::GameObject* parent, const std::string& name, glm::vec
     return bar;
 }
 
+// The computer's screen is seen across the desk at a fraction of the canvas,
+// so what it says is written a step larger than the bars elsewhere.
+void ComputerLabel(engine::Image* barFill) {
+    auto* trough = barFill->gameObject()->parent();
+    auto* label = trough->FindChild(trough->name() + " Label");
+    auto* text = label->GetComponent<engine::Text>();
+    text->SetFontSize(Style::kBody);
+    auto* rect = engine::RectTransform::Of(label);
+    rect->SetSize(rect->size().x, 56.0f);
+}
+
 engine::GameObject* Body(const std::string& name) {
     auto* body = engine::GameObject::Create(name);
     body->SetActive(false);
@@ -121,6 +133,13 @@ engine::GameObject* Body(const std::string& name) {
 // director on a hidden object would never run.
 engine::PlayableDirector* Director(const std::string& name) {
     return engine::GameObject::Create(name + " Director")->AddComponent<engine::PlayableDirector>();
+}
+
+// A poster on the wall is a button that looks like what it is: it keeps its
+// picture under the pointer and only the state's tint tells it is pressed.
+void ShowPoster(engine::Button* poster) {
+    poster->GetComponent<engine::Image>()->SetSprite(Style::Icon("office_poster"));
+    poster->spriteState = {};
 }
 
 // Navigation: every button passes the number of the position it leads to.
@@ -205,6 +224,7 @@ void BuildLevel1() {
     // of the computer's progress references fill alike.
     auto* nightProgress = MakeBar(screen, "Night Progress", {80.0f, 412.0f}, {1100.0f, 36.0f}, "l1_night_progress");
     nightProgress->SetFillAmount(0.0f);
+    ComputerLabel(nightProgress);
 
     // The door feed on the screen.
     auto* feed = engine::GameObject::Create("Door Feed", screen);
@@ -219,6 +239,7 @@ void BuildLevel1() {
     auto* errorCamera = Picture(feed, "Error Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, engine::Color::red);
     errorCamera->gameObject()->SetActive(false);
     auto* doorHealth = MakeBar(screen, "Door Health", {0.0f, 50.0f}, {640.0f, 28.0f}, "l1_door");
+    ComputerLabel(doorHealth);
 
     // ---- The player's controls.
     auto* ui = FullScreen(canvas, "Player UI");
@@ -248,6 +269,9 @@ void BuildLevel1() {
         rect->SetSize(220.0f, 120.0f);
         Cell* cell = cells[static_cast<std::size_t>(i)];
         cell->chargeButton = button->AddComponent<engine::Image>();
+        // The cell's colours tint a plate, so its brightest state is the
+        // plate itself rather than a bare white block.
+        cell->chargeButton->SetSprite(Style::Plate("ui_button"));
         // The cell paints its whole button with its state; the name sits on
         // a strip of its own so it reads in every state.
         auto* strip = MakePanel(button, "Cell " + std::to_string(i + 1) + " Name", {0.0f, 36.0f}, {220.0f, 48.0f},
@@ -261,6 +285,8 @@ void BuildLevel1() {
         const glm::vec2 at{-450.0f + 300.0f * static_cast<float>(i), -190.0f};
         cell->backgroundBar = Picture(screen, "Cell " + std::to_string(i + 1) + " Bar", at, {220.0f, 40.0f},
                                       engine::Color::white);
+        // A lighter plate than a trough: a locked cell tints it grey, not black.
+        cell->backgroundBar->SetSprite(Style::Plate("ui_neutral"));
         cell->fillArea = Bar(screen, "Cell " + std::to_string(i + 1) + " Fill", at, {220.0f, 40.0f}, Cell::kFillGreen);
         cell->progressBar = cell->fillArea;
         // Two lines at most under the bar, in the gap to the next cell.
@@ -287,9 +313,11 @@ void BuildLevel1() {
     const glm::vec2 posterAt[] = {{-420.0f, 280.0f}, {-160.0f, 320.0f}, {160.0f, 320.0f}};
     for (int i = 0; i < 3; ++i) {
         auto* poster = MakeButton(uiCenter, "Poster " + std::to_string(i + 1), posterAt[i], "", {180.0f, 240.0f});
+        ShowPoster(poster);
         poster->onClick.AddCall(posters, "TouchPoster", Clip("Poster " + std::to_string(i + 1), 0.5f));
     }
     auto* goldenPoster = MakeButton(uiCenter, "Golden Poster", {460.0f, 300.0f}, "", {180.0f, 240.0f});
+    ShowPoster(goldenPoster);
     goldenPoster->onClick.AddCall(golden, "PosterInteract");
     auto* desk = MakeButton(uiCenter, "Golden Desk", {300.0f, -180.0f}, "", {160.0f, 100.0f});
     desk->onClick.AddCall(golden, "PlayAnimDesk");

@@ -12,6 +12,7 @@
 #include "Levels/Level2/Gameplay/Player.h"
 #include "Scenes/SceneAssets.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/ScenePictures.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animation.h"
@@ -260,16 +261,26 @@ void BuildLevel2() {
         flash->onClick.AddCall(player, "Flash");
     }
 
-    // The battery: a frame and three charges, lowest first.
-    auto* batteryFrame = Picture(ui, "Battery", {780.0f, 440.0f}, {260.0f, 100.0f}, engine::ToColor(Player::_green));
+    // The battery: on a panel of its own, its icon beside a trough holding
+    // three charges, lowest first. The player tints the trough and the
+    // charges with the battery's state; the plates keep them bars.
+    auto* batteryPanel = MakePanel(ui, "Battery Panel", {760.0f, 440.0f}, {380.0f, 120.0f}, Style::kPanel);
+    Picture(batteryPanel, "Battery Icon", {-125.0f, 0.0f}, {96.0f, 96.0f}, engine::Color::white)
+        ->SetSprite(Style::Icon("icon_battery"));
+    auto* batteryFrame =
+        Picture(batteryPanel, "Battery", {55.0f, 0.0f}, {236.0f, 84.0f}, engine::ToColor(Player::_green));
+    batteryFrame->SetSprite(Style::Plate("ui_bar_trough"));
     std::vector<engine::Ref<engine::GameObject>> charges;
-    for (int i = 0; i < 3; ++i)
-        charges.push_back(Picture(batteryFrame->gameObject(), "Battery Charge " + std::to_string(i + 1),
-                                  {-80.0f + 80.0f * static_cast<float>(i), 0.0f}, {64.0f, 70.0f},
-                                  engine::ToColor(Player::_green))
-                              ->gameObject());
-    auto* noBattery = Picture(batteryFrame->gameObject(), "No Battery", {0.0f, 0.0f}, {80.0f, 80.0f},
-                              engine::Color::red);
+    for (int i = 0; i < 3; ++i) {
+        auto* charge = Picture(batteryFrame->gameObject(), "Battery Charge " + std::to_string(i + 1),
+                               {-74.0f + 74.0f * static_cast<float>(i), 0.0f}, {64.0f, 64.0f},
+                               engine::ToColor(Player::_green));
+        charge->SetSprite(Style::Plate("ui_bar_fill"));
+        charges.push_back(charge->gameObject());
+    }
+    auto* noBattery = Picture(batteryFrame->gameObject(), "No Battery", {0.0f, 0.0f}, {72.0f, 72.0f},
+                              engine::Color::white);
+    noBattery->SetSprite(Style::Icon("icon_no_battery"));
     noBattery->gameObject()->SetActive(false);
 
     // How far the crawl has come.

@@ -147,6 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                        engine::Color::white);
              },
              {{Kind::WhiteImage, "Canvas/Window/Thumbnail"}}},
+        Case{"a transparent text over another's letters is not read",
+             [](engine::GameObject*) {
+                 // A hint that shows only while a control is held, laid over
+                 // the title: the title's letters are not the hint's.
+                 Label("Hint", Box("Hint Box", engine::GameObject::Find("Window"), {0.0f, 220.0f}, {900.0f, 80.0f}),
+                       {900.0f, 80.0f}, "Hold to leave the night", 28, {kText.r, kText.g, kText.b, 0.0f});
+             },
+             {}},
         Case{"a disabled caption may be dim",
              [](engine::GameObject*) {
                  engine::GameObject::Find("Back")->GetComponent<engine::Button>()->interactable = false;

@@ -22,7 +22,7 @@ struct Area {
     float x0, y0, x1, y1;
 };
 constexpr Area kWhole{0, 0, 1920, 1080};
-// The view under the level's bars, whose accent fill is cake-coloured.
+// The view under the level's bars and battery, whose accent is cake-coloured.
 constexpr Area kUnderBars{0, 0, 1920, 900};
 
 int Count(const frontend::Picture& p, Area a, const std::function<bool(engine::Color32)>& is) {
@@ -108,7 +108,7 @@ TEST_F(Level2ViewTest, ThePhantomAheadIsSeenOnlyWhileTheFlashShowsIt) {
 TEST_F(Level2ViewTest, TheOfferedCakeIsSeenAheadWhereATapFindsItAndNotBehind) {
     OpenQuiet(2, [this] { game()._timeToTravel = 2.0f; });
     Settle();
-    EXPECT_EQ(Count(Draw(), kWhole, Cake), 0);
+    EXPECT_EQ(Count(Draw(), kUnderBars, Cake), 0);
     Press("Crawl");
     ASSERT_TRUE(t.RunUntil([this] { return golden().quibbetCake->activeSelf(); }, 5.0));
     Release("Crawl");

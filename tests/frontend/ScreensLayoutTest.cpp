@@ -29,18 +29,6 @@ namespace {
 // all the same, their faults reported, but they are skipped rather than
 // failed. One that passes fails until it is taken off this list.
 const std::set<std::string> kBeingMended = {
-    "ending-trailer-en",
-    "ending-trailer-es",
-    "level1-computer-en",
-    "level1-computer-es",
-    "level1-start-en",
-    "level1-start-es",
-    "level1-win-en",
-    "level1-win-es",
-    "level2-win-en",
-    "level2-win-es",
-    "level3-win-en",
-    "level3-win-es",
     "menu-achievements-en",
     "menu-achievements-es",
     "menu-continue-en",
