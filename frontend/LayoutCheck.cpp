@@ -23,6 +23,7 @@
 #include "engine/Video/VideoPlayer.h"
 #include "frontend/AssetIndex.h"
 #include "frontend/Painter.h"
+#include "frontend/TextMeasure.h"
 
 namespace frontend {
 namespace {
@@ -129,6 +130,7 @@ struct LayoutCheck::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<AssetIndex> assets;
     std::unique_ptr<Painter> painter;
+    std::unique_ptr<FontMetrics> metrics;
     std::vector<std::uint32_t> frame;      // everything
     std::vector<std::uint32_t> untexted;   // the same without the texts
     std::vector<Drawn> drawn;              // in drawing order
@@ -410,6 +412,13 @@ std::unique_ptr<LayoutCheck> LayoutCheck::Open(std::string& error) {
     }
     impl->assets = std::make_unique<AssetIndex>(GLOAMWICK_ASSETS_DIR);
     impl->painter = std::make_unique<Painter>(impl->renderer, *impl->assets, font, bold);
+    // As the window does, before the scene is built: a list that grows with
+    // its wrapped lines must measure them with the font that draws them.
+    impl->metrics = FontMetrics::Register(font, bold);
+    if (!impl->metrics) {
+        error = "the window's font cannot measure text: " + font.string();
+        return nullptr;
+    }
     return std::unique_ptr<LayoutCheck>(new LayoutCheck(std::move(impl)));
 }
 

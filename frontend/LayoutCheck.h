@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/RichText.h"
+
 namespace engine {
 class GameObject;
 }
@@ -31,8 +33,6 @@ struct LayoutFault {
 const char* KindName(LayoutFault::Kind kind);
 std::string ObjectPath(const engine::GameObject* object);
 
-// The type scale's smallest step, in canvas pixels.
-constexpr int kSmallestTextSize = 28;
 // WCAG's figure for body text.
 constexpr float kMinimumContrast = 4.5f;
 

@@ -8,6 +8,9 @@
 
 namespace frontend {
 
+// The type scale's smallest step, in canvas pixels.
+constexpr int kSmallestTextSize = 28;
+
 // A piece of a line with one look.
 struct TextRun {
     std::string text;
@@ -17,7 +20,10 @@ struct TextRun {
     engine::Color32 color{255, 255, 255, 255};
 };
 
-// The tags read out of a string; anything that is not markup stays text.
+// The tags read out of a string; anything that is not markup stays text. A
+// size tag makes its words smaller than those around them, but never below
+// the smallest step: a tag written for a smaller screen than the canvas
+// would otherwise print words nobody can read.
 std::vector<std::vector<TextRun>> ParseRichText(const std::string& text, bool richText, int fontSize,
                                                 engine::Color32 color);
 

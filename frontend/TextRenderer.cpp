@@ -14,6 +14,12 @@ namespace {
 // text, short enough that a running counter does not pile up textures.
 constexpr std::uint64_t kKeepFrames = 90;
 
+// A text already below the smallest step is not made larger by a tag that
+// shrinks it.
+int TagSize(int tagged, int around) {
+    return tagged >= around ? tagged : std::max(tagged, std::min(kSmallestTextSize, around));
+}
+
 }  // namespace
 
 std::vector<std::vector<TextRun>> ParseRichText(const std::string& text, bool richText, int fontSize,
@@ -44,7 +50,7 @@ std::vector<std::vector<TextRun>> ParseRichText(const std::string& text, bool ri
                 else if (body == "/i") italic = std::max(0, italic - 1);
                 else if (body == "/size") { if (sizes.size() > 1) sizes.pop_back(); }
                 else if (body == "/color") { if (colors.size() > 1) colors.pop_back(); }
-                else if (body.starts_with("size=") && engine::RichTextSize(body.substr(5))) sizes.push_back(*engine::RichTextSize(body.substr(5)));
+                else if (body.starts_with("size=") && engine::RichTextSize(body.substr(5))) sizes.push_back(TagSize(*engine::RichTextSize(body.substr(5)), sizes.back()));
                 else if (body.starts_with("color=") && engine::RichTextColor(body.substr(6))) colors.push_back(*engine::RichTextColor(body.substr(6)));
                 else markup = false;
                 if (markup) {

@@ -21,7 +21,7 @@ namespace Gloamwick::Scenes {
 namespace {
 
 // Room for a title line and a description of three small lines.
-constexpr glm::vec2 kTileSize{560.0f, 148.0f};
+constexpr glm::vec2 kTileSize{560.0f, 152.0f};
 
 engine::Text* TileText(engine::GameObject* tile, const char* name, glm::vec2 at, glm::vec2 size, int fontSize) {
     auto* text = Place(engine::GameObject::Create(name, tile), at, size)->AddComponent<engine::Text>();
@@ -55,11 +55,22 @@ engine::Prefab TrophyTemplate() {
         animator->AddTransition({"Normal", "Special", {{engine::AnimatorConditionMode::If, "isSpecial"}}});
         animator->AddTransition({"Special", "Normal", {{engine::AnimatorConditionMode::IfNot, "isSpecial"}}});
 
+        // The words sit on a panel of their own, framed by the tile's
+        // colours: a rarity's bright gradient would drown white letters.
+        constexpr float kFrame = 4.0f;
+        constexpr float kPlateLeft = -145.0f;
+        const float plateRight = kTileSize.x * 0.5f - kFrame;
+        auto* plate = Place(engine::GameObject::Create("Text Plate", tile), {(kPlateLeft + plateRight) * 0.5f, 0.0f},
+                            {plateRight - kPlateLeft, kTileSize.y - 2.0f * kFrame})
+                          ->AddComponent<engine::Image>();
+        plate->SetColor(Style::kPanel);
+        plate->raycastTarget = false;
+
         trophy->trophyGradient = gradient;
         trophy->imageAniamtor = animator;
         trophy->trophyImage = picture;
         trophy->title = TileText(tile, "Title", {75.0f, 50.0f}, {400.0f, 36.0f}, Style::kSmall);
-        trophy->description = TileText(tile, "Description", {75.0f, -22.0f}, {400.0f, 102.0f}, Style::kSmall);
+        trophy->description = TileText(tile, "Description", {75.0f, -22.0f}, {400.0f, 100.0f}, Style::kSmall);
         trophy->lockedImage = locked;
         trophy->hiddenImage = hidden;
     });
@@ -79,7 +90,7 @@ void BuildAchievementsScreen(engine::GameObject* canvas, engine::GameObject* men
     auto* content = Place(engine::GameObject::Create("Content", screen), {0.0f, -20.0f}, {1760.0f, 800.0f});
     auto* grid = content->AddComponent<engine::GridLayoutGroup>();
     grid->cellSize = kTileSize;
-    grid->spacing = {40.0f, 15.0f};
+    grid->spacing = {40.0f, 10.0f};
     grid->columns = 3;
 
     auto* online = MakeButton(screen, "Online Achievements", {640.0f, -480.0f}, "", {500.0f, 80.0f});

@@ -20,11 +20,16 @@ void BuildMainMenu() {
     BuildEventSystem();
     auto* canvas = engine::GameObject::Create("Canvas");
     auto* menu = FullScreen(canvas, "Menu");
+    // The backdrop every screen shares, not the window's bare black.
+    auto* backdrop = menu->AddComponent<engine::Image>();
+    backdrop->SetColor(Style::kInk);
+    backdrop->raycastTarget = false;
 
     auto* title = engine::GameObject::Create("Title", menu)->AddComponent<engine::Text>();
     engine::RectTransform::Of(title->gameObject())->SetAnchoredPosition({-560.0f, 360.0f});
     title->SetSize(700.0f, 140.0f);
-    title->SetFontSize(96);
+    title->SetFontSize(Style::kDisplay);
+    title->SetColor(Style::kAccent);
     title->SetText("GLOAMWICK");
     title->raycastTarget = false;
 

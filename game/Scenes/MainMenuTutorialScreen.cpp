@@ -3,6 +3,7 @@
 #include "Core/Others/TutorialSystem.h"
 #include "Scenes/MainMenuScreens.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -47,12 +48,14 @@ void BuildTutorialScreen(engine::GameObject* canvas, engine::GameObject* menu) {
                               {1500.0f, 640.0f});
         auto* heading = Place(engine::GameObject::Create("Page Heading", display), {0.0f, 240.0f}, {1400.0f, 90.0f})
                             ->AddComponent<engine::Text>();
-        heading->SetFontSize(56);
+        heading->SetFontSize(Style::kHeading);
+        heading->SetColor(Style::kAccent);
         heading->raycastTarget = false;
         Localize(heading, page[0]);
         auto* body = Place(engine::GameObject::Create("Page Text", display), {0.0f, -40.0f}, {1400.0f, 420.0f})
                          ->AddComponent<engine::Text>();
-        body->SetFontSize(36);
+        body->SetFontSize(Style::kBody);
+        body->SetColor(Style::kText);
         body->raycastTarget = false;
         Localize(body, page[1]);
         tutorial->displays.emplace_back(display);
@@ -64,8 +67,10 @@ void BuildTutorialScreen(engine::GameObject* canvas, engine::GameObject* menu) {
     row->cellSize = {kDot, kDot};
     row->spacing = {16.0f, 0.0f};
     tutorial->dots = dots;
-    tutorial->prefab_emptyDot = Dot("Empty Dot", {0.35f, 0.35f, 0.35f, 1.0f});
-    tutorial->prefab_filledDot = Dot("Filled Dot", engine::Color::white);
+    // The page being read glows like the rest of the game's focus; the others
+    // are outlines' grey, seen but quiet.
+    tutorial->prefab_emptyDot = Dot("Empty Dot", Style::kBorder);
+    tutorial->prefab_filledDot = Dot("Filled Dot", Style::kAccent);
 
     auto* next = MakeButton(frame, "Next", {700.0f, -480.0f}, "", {300.0f, 80.0f});
     Localize(CaptionOf(next), "b_next");

@@ -155,6 +155,20 @@ INSTANTIATE_TEST_SUITE_P(
                        {900.0f, 80.0f}, "Hold to leave the night", 28, {kText.r, kText.g, kText.b, 0.0f});
              },
              {}},
+        // Measured while the screen is built, as a list's entry is: the
+        // wrap is the window font's, so the box holds every line.
+        Case{"a text as tall as its wrapped lines fits",
+             [](engine::GameObject*) {
+                 auto* entry = Label("Entry", Box("Entry Box", engine::GameObject::Find("Window"), {0.0f, 40.0f},
+                                                  {600.0f, 40.0f}),
+                                     {600.0f, 40.0f},
+                                     "WWWW MMMM WWWW MMMM WWWW MMMM WWWW MMMM WWWW MMMM WWWW MMMM WWWW MMMM WWWW "
+                                     "MMMM WWWW MMMM WWWW MMMM WWWW MMMM",
+                                     28, kText);
+                 entry->SetAlignment(engine::TextAnchor::UpperLeft);
+                 entry->SetSize(600.0f, entry->preferredHeight());
+             },
+             {}},
         Case{"a disabled caption may be dim",
              [](engine::GameObject*) {
                  engine::GameObject::Find("Back")->GetComponent<engine::Button>()->interactable = false;

@@ -25,6 +25,27 @@ TEST(RichTextTest, SizeAndColourTagsSplitALineIntoRunsOfOneLook) {
     EXPECT_EQ(runs[3].color, (engine::Color32{255, 0, 0, 128}));
 }
 
+TEST(RichTextTest, ASizeTagShrinksWordsButNeverBelowTheSmallestStep) {
+    struct Case {
+        int around;
+        const char* text;
+        int tagged;
+    };
+    const Case cases[] = {
+        {40, "Continue<size=12> [Level 3]</size>", frontend::kSmallestTextSize},
+        {40, "a<size=32>b</size>", 32},   // small enough already, kept
+        {40, "a<size=60>b</size>", 60},   // growing is never held back
+        {20, "a<size=12>b</size>", 20},   // a text already below the step keeps its own size
+        {20, "a<size=50>b</size>", 50},
+    };
+    for (const Case& c : cases) {
+        const auto lines = ParseRichText(c.text, true, c.around, kWhite);
+        ASSERT_FALSE(lines[0].empty()) << c.text;
+        EXPECT_EQ(lines[0].front().size, c.around) << c.text;
+        EXPECT_EQ(lines[0].back().size, c.tagged) << c.text;
+    }
+}
+
 TEST(RichTextTest, WhatIsNotMarkupStaysText) {
     struct Case {
         const char* text;

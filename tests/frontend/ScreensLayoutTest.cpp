@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,30 +23,6 @@
 #include "support/TestEngine.h"
 
 namespace {
-
-// States whose screens are still being mended: they are played and checked
-// all the same, their faults reported, but they are skipped rather than
-// failed. One that passes fails until it is taken off this list.
-const std::set<std::string> kBeingMended = {
-    "menu-achievements-en",
-    "menu-achievements-es",
-    "menu-continue-en",
-    "menu-continue-es",
-    "menu-tutorial-1-en",
-    "menu-tutorial-1-es",
-    "menu-tutorial-2-en",
-    "menu-tutorial-2-es",
-    "menu-tutorial-3-en",
-    "menu-tutorial-3-es",
-    "menu-tutorial-4-en",
-    "menu-tutorial-4-es",
-    "menu-tutorial-5-en",
-    "menu-tutorial-5-es",
-    "menu-tutorial-6-en",
-    "menu-tutorial-6-es",
-    "start-changelog-en",
-    "start-changelog-es",
-};
 
 // The object a row names (its name, or the tail of its path such as
 // "AchievementsNotify/Background") that is active with its centre on the
@@ -134,10 +109,6 @@ void CheckLayout(const Shot& shot) {
     // For a look at what failed: GLOAMWICK_LAYOUT_PICTURES=DIR keeps the frames.
     if (const char* dir = std::getenv("GLOAMWICK_LAYOUT_PICTURES"); dir && !faults.empty())
         check->SavePicture(std::string(dir) + "/" + state + ".png", error);
-    if (kBeingMended.contains(state)) {
-        ASSERT_FALSE(faults.empty()) << state << " passes the layout check now: take it off the list being mended";
-        GTEST_SKIP() << frontend::Describe(scene, state, faults);
-    }
     EXPECT_TRUE(faults.empty()) << frontend::Describe(scene, state, faults);
 }
 

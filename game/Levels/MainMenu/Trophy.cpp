@@ -13,6 +13,9 @@ namespace {
 constexpr const char* kHiddenText = "??????";
 const engine::Color32 kGreyDark{50, 50, 50, 255};
 const engine::Color32 kGreyDarker{49, 49, 49, 255};
+// A locked entry's words stay dim but readable: grey words on the tile's own
+// grey would say nothing of what is still to be done.
+const engine::Color32 kLockedText{169, 165, 156, 255};
 
 }  // namespace
 
@@ -62,8 +65,8 @@ void Trophy::UpdateColorRarity() {
     } else {
         trophyGradient->m_color1 = engine::ToColor(kGreyDark);
         trophyGradient->m_color2 = engine::ToColor(kGreyDarker);
-        title->SetColor(engine::ToColor(kGreyDark));
-        description->SetColor(engine::ToColor(kGreyDark));
+        title->SetColor(engine::ToColor(kLockedText));
+        description->SetColor(engine::ToColor(kLockedText));
         trophyImage->SetColor(engine::ToColor(kGreyDark));
         trophyImage->SetPixelsPerUnitMultiplier(0.5f);
     }

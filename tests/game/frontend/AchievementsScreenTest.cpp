@@ -69,6 +69,7 @@ TEST_F(AchievementsScreenTest, TilesShowStatusAndRarity) {
     OpenMainMenu(t, Stored().Achievements(kUnlocked));
     ShowAchievements();
     const Color grey = ToColor(Color32{50, 50, 50, 255});
+    const Color dimText = ToColor(Color32{169, 165, 156, 255});
 
     // Completed and rare: its rarity's colours, white texts, the special look.
     Trophy& rare = Tile("I Don't Want Pizza!");
@@ -85,7 +86,7 @@ TEST_F(AchievementsScreenTest, TilesShowStatusAndRarity) {
     const auto common = TrophyUtils::ReturnDataByRarity(Achievement::Rarity::Common);
     EXPECT_EQ(Tile("AUCH!").trophyGradient->m_color1, ToColor(common.color1));
 
-    // Locked, hidden and hidden with its description: greyed out.
+    // Locked, hidden and hidden with its description: a grey tile and picture.
     struct Case {
         const char* id;
         const char* title;
@@ -105,8 +106,9 @@ TEST_F(AchievementsScreenTest, TilesShowStatusAndRarity) {
         EXPECT_EQ(tile.trophyImage->sprite(), c.lockedPicture ? tile.lockedImage : tile.hiddenImage);
         EXPECT_EQ(tile.trophyGradient->m_color1, grey);
         EXPECT_EQ(tile.trophyGradient->m_color2, ToColor(Color32{49, 49, 49, 255}));
-        EXPECT_EQ(tile.title->color(), grey);
-        EXPECT_EQ(tile.description->color(), grey);
+        // The words dimmed, not greyed into the tile: they must still read.
+        EXPECT_EQ(tile.title->color(), dimText);
+        EXPECT_EQ(tile.description->color(), dimText);
         EXPECT_EQ(tile.trophyImage->color(), grey);
         EXPECT_FLOAT_EQ(tile.trophyImage->pixelsPerUnitMultiplier(), 0.5f);
         EXPECT_FALSE(tile.imageAniamtor->GetBool("isSpecial"));
