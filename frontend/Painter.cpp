@@ -90,8 +90,10 @@ struct Painter::UiPass {
         Painter& p = painter;
         if (!p.insetPass_ && std::find(p.inWorld_.begin(), p.inWorld_.end(), object) != p.inWorld_.end()) return false;
         const engine::Selectable* control = object->GetComponent<engine::Selectable>();
-        for (engine::Graphic* g : object->GetComponents<engine::Graphic>())
-            if (g->enabled()) p.collect_ ? p.collect_->push_back({g, pivot, control, p.tint_}) : p.DrawGraphic(g, pivot, control);
+        for (engine::Graphic* g : object->GetComponents<engine::Graphic>()) {
+            if (!g->enabled()) continue;
+            p.collect_ ? p.collect_->push_back({g, pivot, control, p.tint_}) : p.DrawGraphic(g, pivot, control);
+        }
         // A control shows its state on what lies on it: its caption, its icon.
         p.outerTints_.push_back(p.tint_);
         if (control) p.tint_ = p.tint_ * control->CurrentTint();
