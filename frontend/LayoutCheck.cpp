@@ -12,12 +12,11 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/SceneManager.h"
+#include "engine/UI/DrawOrder.h"
 #include "engine/UI/EventSystem.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RawImage.h"
-#include "engine/UI/RectTransform.h"
 #include "engine/UI/Selectable.h"
 #include "engine/UI/Text.h"
 #include "engine/Video/VideoPlayer.h"
@@ -159,39 +158,40 @@ struct LayoutCheck::Impl {
         return picture[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
     }
 
-    // The same walk as the painter's, insets first as the views draw them
-    // before the canvas.
+    // What the painter drew, in its order: insets first, as the views draw
+    // them before the canvas.
+    struct Gather {
+        Impl& check;
+        const Painter::Inset* inset;
+
+        bool Enter(engine::GameObject* object, glm::vec2 pivot) {
+            if (!inset) {
+                const auto& out = check.painter->inWorld();
+                if (std::find(out.begin(), out.end(), object) != out.end()) return false;
+            }
+            for (engine::Graphic* g : object->GetComponents<engine::Graphic>()) {
+                if (!g->enabled()) continue;
+                const engine::Rect r = g->rect();
+                const engine::Rect canvas{pivot.x + r.x, pivot.y + r.y, r.width, r.height};
+                const glm::vec2 min = inset ? inset->min : glm::vec2{0.0f};
+                const float s = inset ? inset->scale : 1.0f;
+                const SDL_FRect screen{min.x + canvas.x * s,
+                                       static_cast<float>(kHeight) - (min.y + (canvas.y + canvas.height) * s),
+                                       canvas.width * s, canvas.height * s};
+                check.drawn.push_back({g, screen, canvas, s, inset != nullptr});
+            }
+            return true;
+        }
+    };
+
     void Collect() {
         drawn.clear();
         for (const Painter::Inset& inset : painter->insets()) {
-            auto* root = const_cast<engine::GameObject*>(inset.root);
-            const glm::vec2 pivot = root->parent() ? engine::RectTransform::WorldPivotOf(root->parent()) : glm::vec2{0.0f};
-            Visit(root, pivot, &inset);
+            Gather gather{*this, &inset};
+            engine::WalkSubtreeInDrawOrder(const_cast<engine::GameObject*>(inset.root), gather);
         }
-        for (const bool kept : {false, true})
-            for (engine::GameObject* g : engine::SceneObjects())
-                if (!g->parent() && (g->scene() && g->scene()->kept) == kept) Visit(g, {0.0f, 0.0f}, nullptr);
-    }
-
-    void Visit(engine::GameObject* object, glm::vec2 parentPivot, const Painter::Inset* inset) {
-        if (!object->IsAlive() || !object->activeSelf()) return;
-        if (!inset) {
-            const auto& out = painter->inWorld();
-            if (std::find(out.begin(), out.end(), object) != out.end()) return;
-        }
-        glm::vec2 pivot = parentPivot;
-        if (const auto* rt = object->GetComponent<engine::RectTransform>()) pivot += rt->anchoredPosition();
-        for (engine::Graphic* g : object->GetComponents<engine::Graphic>()) {
-            if (!g->enabled()) continue;
-            const engine::Rect r = g->rect();
-            const engine::Rect canvas{pivot.x + r.x, pivot.y + r.y, r.width, r.height};
-            const glm::vec2 min = inset ? inset->min : glm::vec2{0.0f};
-            const float s = inset ? inset->scale : 1.0f;
-            const SDL_FRect screen{min.x + canvas.x * s, static_cast<float>(kHeight) - (min.y + (canvas.y + canvas.height) * s),
-                                   canvas.width * s, canvas.height * s};
-            drawn.push_back({g, screen, canvas, s, inset != nullptr});
-        }
-        for (engine::GameObject* child : object->children()) Visit(child, pivot, inset);
+        Gather gather{*this, nullptr};
+        engine::WalkCanvasInDrawOrder(gather);
     }
 
     void Fault(LayoutFault::Kind kind, const engine::GameObject* object, std::string detail) {

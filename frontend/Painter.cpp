@@ -9,13 +9,12 @@
 #include <cstdlib>
 
 #include "engine/Debug.h"
-#include "engine/SceneManager.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/UI/DrawOrder.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RawImage.h"
-#include "engine/UI/RectTransform.h"
 #include "engine/UI/Selectable.h"
 #include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
@@ -82,6 +81,30 @@ SDL_FPoint Painter::ToScreen(glm::vec2 canvas) const {
     return {offset_.x + canvas.x * scale_, offset_.y + (engine::Input::kCanvasHeight - canvas.y) * scale_};
 }
 
+// One walk with the event system's raycast, so what is drawn last is what a
+// touch finds first.
+struct Painter::UiPass {
+    Painter& painter;
+
+    bool Enter(engine::GameObject* object, glm::vec2 pivot) {
+        Painter& p = painter;
+        if (!p.insetPass_ && std::find(p.inWorld_.begin(), p.inWorld_.end(), object) != p.inWorld_.end()) return false;
+        const engine::Selectable* control = object->GetComponent<engine::Selectable>();
+        for (engine::Graphic* g : object->GetComponents<engine::Graphic>()) {
+            if (!g->enabled()) continue;
+            p.collect_ ? p.collect_->push_back({g, pivot, control, p.tint_}) : p.DrawGraphic(g, pivot, control);
+        }
+        // A control shows its state on what lies on it: its caption, its icon.
+        p.outerTints_.push_back(p.tint_);
+        if (control) p.tint_ = p.tint_ * control->CurrentTint();
+        return true;
+    }
+    void Leave(engine::GameObject*) {
+        painter.tint_ = painter.outerTints_.back();
+        painter.outerTints_.pop_back();
+    }
+};
+
 void Painter::Paint() {
     int w = 0;
     int h = 0;
@@ -108,11 +131,8 @@ void Painter::Paint() {
     // under a window's veil can come from a kept picture.
     items_.clear();
     collect_ = space ? nullptr : &items_;
-    // As the event system walks them: the objects kept across scene loads
-    // (the start-up services' pop-ups) lie over every scene.
-    for (const bool kept : {false, true})
-        for (engine::GameObject* g : engine::SceneObjects())
-            if (!g->parent() && (g->scene() && g->scene()->kept) == kept) Visit(g, {0.0f, 0.0f});
+    UiPass pass{*this};
+    engine::WalkCanvasInDrawOrder(pass);
     collect_ = nullptr;
     if (!space)
         backdrop_.Draw(items_, {[this](const DrawItem& item) {
@@ -131,23 +151,6 @@ void Painter::Paint() {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-// The same walk as the event system's raycast, so what is drawn last is what
-// a touch finds first.
-void Painter::Visit(engine::GameObject* object, glm::vec2 parentPivot) {
-    if (!object->IsAlive() || !object->activeSelf()) return;
-    if (!insetPass_ && std::find(inWorld_.begin(), inWorld_.end(), object) != inWorld_.end()) return;
-    glm::vec2 pivot = parentPivot;
-    if (const auto* rt = object->GetComponent<engine::RectTransform>()) pivot += rt->anchoredPosition();
-    const engine::Selectable* control = object->GetComponent<engine::Selectable>();
-    for (engine::Graphic* g : object->GetComponents<engine::Graphic>())
-        if (g->enabled()) collect_ ? collect_->push_back({g, pivot, control, tint_}) : DrawGraphic(g, pivot, control);
-    // A control shows its state on what lies on it: its caption, its icon.
-    const engine::Color outer = tint_;
-    if (control) tint_ = outer * control->CurrentTint();
-    for (engine::GameObject* child : object->children()) Visit(child, pivot);
-    tint_ = outer;
-}
-
 void Painter::MarkInWorld(const engine::GameObject* root) {
     if (root) inWorld_.push_back(root);
 }
@@ -160,9 +163,8 @@ void Painter::DrawInset(engine::GameObject* root, glm::vec2 min, glm::vec2 max) 
     insetOffset_ = min;
     insets_.push_back({root, min, s});
     insetPass_ = true;
-    glm::vec2 pivot{0.0f};
-    if (root->parent()) pivot = engine::RectTransform::WorldPivotOf(root->parent());
-    Visit(root, pivot);
+    UiPass pass{*this};
+    engine::WalkSubtreeInDrawOrder(root, pass);
     insetPass_ = false;
     insetScale_ = 1.0f;
     insetOffset_ = {0.0f, 0.0f};

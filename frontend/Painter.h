@@ -84,7 +84,7 @@ public:
     void Label(const std::string& text, glm::vec2 at, float size, engine::Color32 color, bool centred = true);
 
 private:
-    void Visit(engine::GameObject* object, glm::vec2 parentPivot);
+    struct UiPass;  // the canvas's walk in drawing order
     void DrawGraphic(engine::Graphic* graphic, glm::vec2 pivot, const engine::Selectable* control);
     void DrawMesh(const engine::Graphic& graphic, glm::vec2 pivot, SDL_Texture* texture, const engine::Color* replace,
                   float sliceBorder = 0.0f);
@@ -108,6 +108,7 @@ private:
     // What the control being drawn lays over the graphics on it: its state's
     // tint (docs/style.md's button states).
     engine::Color tint_{1.0f, 1.0f, 1.0f, 1.0f};
+    std::vector<engine::Color> outerTints_;  // the tints to go back to, one a level
     std::map<std::string, SDL_Texture*, std::less<>> sprites_;
     std::unique_ptr<VideoStandIn> videos_;
     PictureCache pictures_;

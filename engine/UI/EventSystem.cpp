@@ -10,6 +10,7 @@
 #include "engine/Instances.h"
 #include "engine/SceneManager.h"
 #include "engine/Space/Physics.h"
+#include "engine/UI/DrawOrder.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/RectTransform.h"
 
@@ -67,23 +68,25 @@ void Execute(GameObject* object, const char* operation, Call call, bool onHidden
     HandlerSnapshot() = std::move(handlers);
 }
 
-// Depth first in drawing order, so the last graphic found is the topmost.
-void Visit(GameObject* object, glm::vec2 parentPivot, glm::vec2 point, Graphic*& topmost) {
-    if (!object->IsAlive() || !object->activeSelf()) return;
-    glm::vec2 pivot = parentPivot;
-    if (const auto* rt = object->GetComponent<RectTransform>()) pivot += rt->anchoredPosition();
-    // Done with before the children are visited, so one list serves them all.
-    static std::vector<Graphic*> graphics;
-    object->GetComponents(graphics);
-    for (Graphic* g : graphics) {
-        if (!g->raycastTarget || !g->enabled()) continue;
-        Rect r = g->rect();
-        r.x += pivot.x;
-        r.y += pivot.y;
-        if (RectTransform::RectContains(r, point)) topmost = g;
+// The last raycast target under the point in drawing order: the topmost.
+struct TopmostUnder {
+    glm::vec2 point;
+    Graphic* topmost = nullptr;
+
+    bool Enter(GameObject* object, glm::vec2 pivot) {
+        // Done with before the children are entered, so one list serves them all.
+        static std::vector<Graphic*> graphics;
+        object->GetComponents(graphics);
+        for (Graphic* g : graphics) {
+            if (!g->raycastTarget || !g->enabled()) continue;
+            Rect r = g->rect();
+            r.x += pivot.x;
+            r.y += pivot.y;
+            if (RectTransform::RectContains(r, point)) topmost = g;
+        }
+        return true;
     }
-    for (GameObject* child : object->children()) Visit(child, pivot, point, topmost);
-}
+};
 
 }  // namespace
 
@@ -105,13 +108,9 @@ EventSystem::EventSystem() { Instances<EventSystem>::Add(this); }
 EventSystem::~EventSystem() { Instances<EventSystem>::Remove(this); }
 
 Graphic* EventSystem::Raycast(glm::vec2 canvasPoint) {
-    Graphic* topmost = nullptr;
-    // The objects kept across scene loads (the start-up services' pop-ups)
-    // lie over every scene, so they are visited last.
-    for (const bool kept : {false, true})
-        for (GameObject* g : SceneObjects())
-            if (!g->parent() && (g->scene() && g->scene()->kept) == kept) Visit(g, {0.0f, 0.0f}, canvasPoint, topmost);
-    return topmost;
+    TopmostUnder under{canvasPoint};
+    WalkCanvasInDrawOrder(under);
+    return under.topmost;
 }
 
 void EventSystem::Awake() {

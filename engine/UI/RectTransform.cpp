@@ -49,11 +49,16 @@ Rect RectTransform::WorldRect() const {
 
 bool RectTransform::Contains(glm::vec2 canvasPoint) const { return RectContains(WorldRect(), canvasPoint); }
 
+// Added from the root down, in the order the drawing order walk adds them,
+// so that a rectangle asked for here is to the bit the one drawn and touched.
 glm::vec2 RectTransform::WorldPivotOf(const GameObject* object) {
-    glm::vec2 at{0.0f, 0.0f};
-    for (const GameObject* g = object; g; g = g->parent())
-        if (const auto* rt = g->GetComponent<RectTransform>()) at += rt->anchoredPosition();
-    return at;
+    if (!object) return {0.0f, 0.0f};
+    return PivotUnder(object, WorldPivotOf(object->parent()));
+}
+
+glm::vec2 RectTransform::PivotUnder(const GameObject* object, glm::vec2 parentPivot) {
+    if (const auto* rt = object->GetComponent<RectTransform>()) return parentPivot + rt->anchoredPosition();
+    return parentPivot;
 }
 
 bool RectTransform::RectContains(const Rect& rect, glm::vec2 point) {

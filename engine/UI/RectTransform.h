@@ -48,7 +48,10 @@ public:
 
     // The canvas position of an object's pivot, whether or not it has a rect
     // transform of its own (one without adds nothing to its parent's).
+    // Null gives the canvas origin.
     static glm::vec2 WorldPivotOf(const GameObject* object);
+    // An object's pivot given its parent's, as the drawing order walks down.
+    static glm::vec2 PivotUnder(const GameObject* object, glm::vec2 parentPivot);
     static bool RectContains(const Rect& rect, glm::vec2 point);
 
 private:
