@@ -2,7 +2,8 @@
 
 #include "Core/Singeltons/AchievementsNotify.h"
 #include "Core/UIGradient/UIGradient.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneServices.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animation.h"

@@ -1,6 +1,6 @@
 #include "Levels/MainMenu/ChangelogItem.h"
 #include "Levels/MainMenu/ChangelogWindow.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/StartUpWindows.h"

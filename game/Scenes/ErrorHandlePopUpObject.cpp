@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "Core/Singeltons/ErrorHandlePopUp.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/StartUpWindows.h"

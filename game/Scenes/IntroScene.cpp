@@ -1,7 +1,8 @@
 #include <memory>
 
 #include "Levels/TamselGamesIntro/WaitIntroEnd.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneControls.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"

@@ -1,7 +1,8 @@
 #include <string>
 
 #include "Core/Others/KeyExit.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneControls.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"

@@ -5,7 +5,7 @@
 #include "Levels/MainMenu/GooglePlayCheckLogIn.h"
 #include "Levels/MainMenu/Trophy.h"
 #include "Scenes/MainMenuScreens.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animator.h"

@@ -4,7 +4,7 @@
 #include "Core/Debug/TryFixA12.h"
 #include "Levels/MainMenu/DevMenu.h"
 #include "Scenes/MainMenuScreens.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/Audio/AudioClip.h"
 #include "engine/GameObject.h"

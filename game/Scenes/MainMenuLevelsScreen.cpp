@@ -2,7 +2,7 @@
 
 #include "Levels/MainMenu/SelectLevelMenu.h"
 #include "Scenes/MainMenuScreens.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"

@@ -1,5 +1,5 @@
 #include "Scenes/MainMenuScreens.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/ScenePictures.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"

@@ -1,6 +1,6 @@
 #include "Levels/MainMenu/SettingsMenu.h"
 #include "Scenes/MainMenuScreens.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"

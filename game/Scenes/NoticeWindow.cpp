@@ -1,4 +1,4 @@
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/StartUpWindows.h"
 #include "engine/GameObject.h"

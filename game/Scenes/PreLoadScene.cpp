@@ -7,7 +7,7 @@
 #include "Core/Singeltons/LoadingScreen.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/PreLoad/SettingsAwake.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneServices.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/StartUpWindows.h"
 #include "engine/GameObject.h"

@@ -3,7 +3,8 @@
 
 #include "Core/Others/LocalizationPCMobile.h"
 #include "Core/Singeltons/SingleSound2D.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneSound.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioSource.h"

@@ -2,7 +2,10 @@
 
 #include "Core/Others/ChnageSceneAnimEvent.h"
 #include "Core/Others/SimpleChangeScene.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneControls.h"
+#include "Scenes/SceneFade.h"
+#include "Scenes/SceneSound.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animation.h"
 #include "engine/GameObject.h"

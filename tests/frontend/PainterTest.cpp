@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneControls.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/ScenePictures.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Core/Others/FadeSystem.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneFade.h"
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Audio/AudioSource.h"

@@ -8,7 +8,7 @@
 #include "Core/Others/TrophyyUtils.h"
 #include "Core/ScriptableObjects/Achievement.h"
 #include "Core/Singeltons/AchievementsNotify.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneServices.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/SceneManager.h"

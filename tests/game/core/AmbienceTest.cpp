@@ -24,7 +24,7 @@
 #include "Core/Others/SimpleChangeEvent.h"
 #include "Core/Others/SimpleChangeScene.h"
 #include "Core/Others/StaticLoop.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneControls.h"
 #include "engine/Animation.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"

@@ -9,7 +9,7 @@
 #include "Core/Others/CinematicSystem.h"
 #include "Core/Others/FadeSystem.h"
 #include "Core/Others/PlayVideo.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneFade.h"
 #include "engine/Animator.h"
 #include "engine/Application.h"
 #include "engine/Audio/AudioSource.h"

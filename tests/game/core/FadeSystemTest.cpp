@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Core/Others/FadeSystem.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneFade.h"
 #include "engine/Animator.h"
 #include "engine/Audio/AudioMixer.h"
 #include "engine/GameObject.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Core/Others/KeyExit.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneControls.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Operations.h"

@@ -15,7 +15,8 @@
 
 #include "Core/Others/FadeSystem.h"
 #include "Core/Singeltons/LoadingScreen.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneFade.h"
+#include "Scenes/SceneServices.h"
 #include "engine/Animator.h"
 #include "engine/Audio/AudioMixer.h"
 #include "engine/GameObject.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Core/Singeltons/SingleSound2D.h"
-#include "Scenes/SceneParts.h"
+#include "Scenes/SceneServices.h"
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/GameObject.h"
