@@ -15,6 +15,7 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "frontend/AssetIndex.h"
+#include "frontend/Offscreen.h"
 #include "frontend/Painter.h"
 #include "frontend/QuietStderr.h"
 #include "frontend/TextMeasure.h"
@@ -119,6 +120,22 @@ struct Frontend::Impl {
     }
 };
 
+bool MakeOffscreen(int width, int height, SDL_Surface*& surface, SDL_Renderer*& renderer, std::string& error) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        error = std::string("the offscreen picture could not be made: ") + SDL_GetError();
+        return false;
+    }
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        error = std::string("no renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& error) {
     auto impl = std::make_unique<Impl>();
     const std::filesystem::path font = FindFont(false, error);
@@ -152,12 +169,7 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
                                             SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     } else {
-        impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!impl->surface) {
-            error = std::string("the offscreen picture could not be made: ") + SDL_GetError();
-            return nullptr;
-        }
-        impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+        if (!MakeOffscreen(width, height, impl->surface, impl->renderer, error)) return nullptr;
     }
     if (!impl->renderer) {
         error = std::string("no renderer: ") + SDL_GetError();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -21,6 +22,7 @@
 #include "engine/UI/Text.h"
 #include "engine/Video/VideoPlayer.h"
 #include "frontend/AssetIndex.h"
+#include "frontend/Offscreen.h"
 #include "frontend/Painter.h"
 #include "frontend/TextMeasure.h"
 
@@ -400,17 +402,9 @@ std::unique_ptr<LayoutCheck> LayoutCheck::Open(std::string& error) {
     if (font.empty()) return nullptr;
     std::string noBold;
     const std::filesystem::path bold = FindFont(true, noBold);
-    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!impl->surface) {
-        error = std::string("the offscreen picture could not be made: ") + SDL_GetError();
-        return nullptr;
-    }
-    impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
-    if (!impl->renderer) {
-        error = std::string("no renderer: ") + SDL_GetError();
-        return nullptr;
-    }
-    impl->assets = std::make_unique<AssetIndex>(GLOAMWICK_ASSETS_DIR);
+    if (!MakeOffscreen(kWidth, kHeight, impl->surface, impl->renderer, error)) return nullptr;
+    // The pictures the window itself would find.
+    impl->assets = std::make_unique<AssetIndex>(engine::AssetsDir());
     impl->painter = std::make_unique<Painter>(impl->renderer, *impl->assets, font, bold);
     // As the window does, before the scene is built: a list that grows with
     // its wrapped lines must measure them with the font that draws them.
