@@ -103,6 +103,21 @@ void CarryModes(SDL_Texture* from, SDL_Texture* to) {
     SDL_SetTextureBlendMode(to, mode);
 }
 
+// Whether a copy kept at its drawn size shows the same pixels as the scaled
+// draw. The software renderer blends an unscaled, untinted picture with its
+// own alpha by a faster sum that rounds otherwise; left of or above the
+// output it rounds a place the other way.
+bool KeptLooksTheSame(SDL_Texture* texture, const SDL_FRect& dst) {
+    if (dst.x < 0.0f || dst.y < 0.0f) return false;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &mode);
+    if (mode == SDL_BLENDMODE_NONE) return true;
+    return mode == SDL_BLENDMODE_BLEND && (r != 255 || g != 255 || b != 255 || a != 255);
+}
+
 }  // namespace
 
 SDL_Texture* ScaledPictures::Make(SDL_Texture* source, const Key& key, const std::function<void()>& draw) {
@@ -147,7 +162,7 @@ SDL_Texture* ScaledPictures::Fit(SDL_Texture* texture, const SDL_FRect& dst) {
     const int w = static_cast<int>(dst.w);
     const int h = static_cast<int>(dst.h);
     // A picture at its own size is copied as it is.
-    if (!software_ || (w == tw && h == th) || w <= 0 || h <= 0) return texture;
+    if (!software_ || (w == tw && h == th) || w <= 0 || h <= 0 || !KeptLooksTheSame(texture, dst)) return texture;
     SDL_Texture* kept =
         Make(texture, Key{texture, w, h, -1, 0.0f, 0.0f}, [&] { SDL_RenderCopy(renderer_, texture, nullptr, nullptr); });
     if (!kept) return texture;
@@ -158,10 +173,9 @@ SDL_Texture* ScaledPictures::Fit(SDL_Texture* texture, const SDL_FRect& dst) {
 void ScaledPictures::Draw(SDL_Texture* texture, const SDL_FRect& dst, int variant,
                           const std::function<void(const SDL_FRect& at)>& draw) {
     // The pieces land on whole pixels as they would on the output: the
-    // picture keeps the layout's place within its first pixel. Left of or
-    // above the output the renderer rounds the other way, and a renderer
+    // picture keeps the layout's place within its first pixel. A renderer
     // that scales in hardware gains nothing.
-    if (!software_ || dst.x < 0.0f || dst.y < 0.0f) {
+    if (!software_ || !KeptLooksTheSame(texture, dst)) {
         draw(dst);
         return;
     }
