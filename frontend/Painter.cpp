@@ -148,6 +148,7 @@ void Painter::Paint() {
                                 },
                                 canvas});
     text_.EndFrame();
+    scaledPictures_.EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -326,16 +327,20 @@ void Painter::DrawSliced(SDL_Texture* texture, const SDL_FRect& dst, float borde
     const float out = std::min(border * scale(), std::min(dst.w, dst.h) * 0.5f);
     const int srcX[4] = {0, src, tw - src, tw};
     const int srcY[4] = {0, src, th - src, th};
-    const float dstX[4] = {dst.x, dst.x + out, dst.x + dst.w - out, dst.x + dst.w};
-    const float dstY[4] = {dst.y, dst.y + out, dst.y + dst.h - out, dst.y + dst.h};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const SDL_Rect from{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
-            const SDL_FRect to{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
-            if (from.w <= 0 || from.h <= 0 || to.w <= 0.0f || to.h <= 0.0f) continue;
-            SDL_RenderCopyF(renderer_, texture, &from, &to);
+    // Laid out once at each size, and copied whole from then on.
+    const int variant = static_cast<int>(std::lround(out * 64.0f)) * 4096 + src;
+    scaledPictures_.Draw(texture, dst, variant, [&](const SDL_FRect& at) {
+        const float dstX[4] = {at.x, at.x + out, at.x + at.w - out, at.x + at.w};
+        const float dstY[4] = {at.y, at.y + out, at.y + at.h - out, at.y + at.h};
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                const SDL_Rect from{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
+                const SDL_FRect to{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+                if (from.w <= 0 || from.h <= 0 || to.w <= 0.0f || to.h <= 0.0f) continue;
+                SDL_RenderCopyF(renderer_, texture, &from, &to);
+            }
         }
-    }
+    });
 }
 
 void Painter::DrawVideo(const engine::RawImage& image, const engine::VideoPlayer& video, glm::vec2 pivot) {
