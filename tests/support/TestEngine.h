@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,12 +68,12 @@ private:
 
 class TempDir {
 public:
+    // Made by mkdtemp: tests run side by side in processes of their own, and
+    // a name from the clock alone was once handed to two of them at once.
     TempDir() {
-        static std::atomic<int> counter{0};
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = std::filesystem::temp_directory_path() /
-                ("gloamwick-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
+        std::string name = (std::filesystem::temp_directory_path() / "gloamwick-test-XXXXXX").string();
+        if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a folder for the test: " + name);
+        path_ = name;
     }
     ~TempDir() {
         std::error_code ec;
