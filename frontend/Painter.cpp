@@ -20,6 +20,7 @@
 #include "engine/UI/Text.h"
 #include "engine/Video/VideoPlayer.h"
 #include "frontend/Palette.h"
+#include "frontend/RichText.h"
 #include "frontend/views/VideoStandIn.h"
 #include "frontend/views/Views.h"
 
@@ -178,6 +179,12 @@ void Painter::DrawGraphic(engine::Graphic* graphic, glm::vec2 pivot, const engin
         const SDL_FRect box{topLeft.x, topLeft.y, r.width * scale(), r.height * scale()};
         // Nothing to see: a faded-out text, or one parked off the screen.
         if (text->color().a <= 0.0f && text->text().find("<color") == std::string::npos) return;
+        // Squeezed into a miniature (the computer's screen seen across the
+        // desk) below the smallest type: a smudge nobody could read, so the
+        // miniature shows its bars and pictures alone.
+        if (insetPass_ && insetScale_ < 1.0f &&
+            static_cast<float>(text->fontSize()) * insetScale_ < static_cast<float>(kSmallestTextSize))
+            return;
         int w = 0;
         int h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);

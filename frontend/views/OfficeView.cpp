@@ -168,12 +168,13 @@ void DrawDesk(Painter& p, float light, int door) {
               {Shade({52, 40, 30, 255}, light), Shade({30, 24, 20, 255}, light), Shade({30, 24, 20, 255}, light),
                Shade({52, 40, 30, 255}, light)});
     // The side walls with their doors, each a dark opening into a hall.
+    const CanvasBox d = OfficeDoorway(false);
     for (float side : {-1.0f, 1.0f}) {
         auto x = [side](float v) { return side < 0 ? v : 1920.0f - v; };
         p.Polygon({{x(0), 0}, {x(0), 1080}, {x(300), 1000}, {x(300), 300}},
                   {Shade({30, 34, 32, 255}, light), Shade({20, 22, 22, 255}, light), Shade({40, 46, 42, 255}, light),
                    Shade({48, 54, 50, 255}, light)});
-        p.Polygon({{x(90), 190}, {x(90), 850}, {x(220), 880}, {x(220), 260}}, Shade({70, 54, 42, 255}, light));
+        p.Polygon({{x(d.x0), d.y0}, {x(d.x0), 850}, {x(d.x1), d.y1}, {x(d.x1), 260}}, Shade({70, 54, 42, 255}, light));
         p.Polygon({{x(110), 205}, {x(110), 830}, {x(205), 858}, {x(205), 272}}, {4, 4, 6, 255});
     }
     DrawOfficeDoor(p, light, door);
@@ -322,6 +323,11 @@ void DrawUnderDesk(Painter& p, float light) {
 }
 
 }  // namespace
+
+CanvasBox OfficeDoorway(bool right) {
+    // The frame in the side wall runs from (90, 190) up to (220, 880), in perspective.
+    return right ? CanvasBox{1700, 190, 1830, 880} : CanvasBox{90, 190, 220, 880};
+}
 
 void DrawOffice(Painter& p, const engine::ViewTable& t) {
     const int seat = t.Value("player");

@@ -24,6 +24,14 @@ void DrawSpaceView(Painter& painter, const engine::Camera& camera);
 // Level 1: the office from the player's seat.
 void DrawOffice(Painter& painter, const engine::ViewTable& table);
 
+// A box on the canvas (origin bottom-left, 1920 by 1080).
+struct CanvasBox {
+    float x0, y0, x1, y1;
+};
+// The side doorway, frame and all, as the desk view draws it (`right` false:
+// the left one): what a glance from the seat must see past the controls.
+CanvasBox OfficeDoorway(bool right);
+
 // Level 2: the vent ahead of or behind the player lying in it.
 void DrawVent(Painter& painter, const engine::ViewTable& table);
 

@@ -217,8 +217,10 @@ void BuildLevel1() {
     auto* rightHall = engine::GameObject::Create("Right Hall")->AddComponent<engine::AudioSource>();
 
     // ---- The screen: the computer first, so the player's controls lie above it.
+    // Its panel stops short of the canvas's edges, where the level's own
+    // buttons (the way back, the flashlight, the exit) stay clear of it.
     auto* screen = FullScreen(canvas, "PC");
-    auto* pcScreen = Picture(screen, "PC Screen", {0.0f, 0.0f}, {1600.0f, 900.0f}, {0.05f, 0.08f, 0.05f, 1.0f});
+    auto* pcScreen = Picture(screen, "PC Screen", {0.0f, 50.0f}, {1560.0f, 840.0f}, {0.05f, 0.08f, 0.05f, 1.0f});
     pcScreen->SetEnabled(false);
     auto* screenAnim = screen->AddComponent<engine::Animator>();
     screenAnim->AddState("Off", 0.1f);
@@ -254,8 +256,10 @@ void BuildLevel1() {
     auto* uiPc = engine::GameObject::Create("PC Controls", ui);
     // Each way back sits where the way out was pressed from, at the bottom.
     const glm::vec2 back{0.0f, -470.0f};
-    BindMove(MakeButton(uiCenter, "To Left", {-820.0f, 0.0f}, "<", {220.0f, 300.0f}), player, Player::State::Left);
-    BindMove(MakeButton(uiCenter, "To Right", {820.0f, 0.0f}, ">", {220.0f, 300.0f}), player, Player::State::Right);
+    // The turns sit in the corners under the side doorways, so that a glance
+    // at a door from the seat is never hidden behind the control that turns there.
+    BindMove(MakeButton(uiCenter, "To Left", {-820.0f, -455.0f}, "<", {220.0f, 150.0f}), player, Player::State::Left);
+    BindMove(MakeButton(uiCenter, "To Right", {820.0f, -455.0f}, ">", {220.0f, 150.0f}), player, Player::State::Right);
     const auto captioned = [](engine::Button* button, const char* key) {
         Localize(CaptionOf(button), key);
         return button;
@@ -303,10 +307,10 @@ void BuildLevel1() {
         cell->complete_sound = Clip("Cell Complete", 0.6f);
         pc->cells.push_back(cell);
     }
-    auto* shock = MakeButton(uiPc, "Shock", {700.0f, 230.0f}, "");
+    auto* shock = MakeButton(uiPc, "Shock", {580.0f, 230.0f}, "");
     Localize(CaptionOf(shock), "l1_shock");
     shock->onClick.AddCall(game, "ShockDoor");
-    auto* shockBar = MakeBar(uiPc, "Shock Charge", {700.0f, 150.0f}, {360.0f, 24.0f}, "l1_shock_charge",
+    auto* shockBar = MakeBar(uiPc, "Shock Charge", {580.0f, 150.0f}, {360.0f, 24.0f}, "l1_shock_charge",
                              LabelSide::Below);
     shockBar->SetFillAmount(0.0f);
 
@@ -328,10 +332,12 @@ void BuildLevel1() {
     desk->gameObject()->SetActive(false);
     golden->clickEvent = desk->gameObject();
 
-    auto* flashButton = MakeButton(ui, "Flashlight", {740.0f, -300.0f}, "", {280.0f, 110.0f});
+    // Shown from every seat, so it keeps to the bottom row, under the
+    // computer's panel and clear of the doorways.
+    auto* flashButton = MakeButton(ui, "Flashlight", {520.0f, -470.0f}, "", {280.0f, 110.0f});
     Localize(CaptionOf(flashButton), "l1_flashlight");
     flashButton->onClick.AddCall(player, "Flash");
-    auto* flashReady = Picture(ui, "Flashlight Ready", {760.0f, -230.0f}, {40.0f, 20.0f}, {1.0f, 1.0f, 0.6f, 1.0f});
+    auto* flashReady = Picture(ui, "Flashlight Ready", {540.0f, -400.0f}, {40.0f, 20.0f}, {1.0f, 1.0f, 0.6f, 1.0f});
 
     auto* flashlight = engine::GameObject::Create("Flashlight Beam", playerObject);
     auto* beam = flashlight->AddComponent<engine::Animation>();
@@ -416,6 +422,7 @@ void BuildLevel1() {
     vantrel.errorCamera = errorCamera->gameObject();
     vantrel.shockButton = shock;
     vantrel.shockBar = shockBar;
+    vantrel.shockBarFrame = shockBar->gameObject()->parent();
     vantrel.doorHealthBar = doorHealth;
     vantrel.doorStatesVideo = feedVideo;
     for (const char* name : {"Door Calm", "Door Strained", "Door Breaking", "Door Opening"})

@@ -60,6 +60,7 @@ std::vector<std::string> GameController::Vantrel::SceneErrors() const {
     need(static_cast<bool>(errorCamera), "errorCamera no asignado");
     need(static_cast<bool>(shockButton), "shockButton no asignado");
     need(static_cast<bool>(shockBar), "shockBar no asignado");
+    need(static_cast<bool>(shockBarFrame), "shockBarFrame no asignado");
     need(static_cast<bool>(doorHealthBar), "doorHealthBar no asignado");
     need(static_cast<bool>(doorStatesVideo), "doorStatesVideo no asignado");
     need(static_cast<bool>(vantrelBody), "vantrelBody no asignado");
@@ -85,6 +86,7 @@ void GameController::Vantrel::Reset() {
         shockBar->SetFillAmount(0.0f);
         shockBar->gameObject()->SetActive(false);
     }
+    Show(shockBarFrame, false);
     if (shockButton) shockButton->interactable = false;
     Show(vantrelBody, false);
     Show(staticCamera, true);
@@ -157,11 +159,13 @@ void GameController::Vantrel::UpdateShockButton() {
     if (c_coldDownShock < coldDownShock) {
         shockButton->interactable = false;
         shockBar->gameObject()->SetActive(true);
+        Show(shockBarFrame, true);
         c_coldDownShock += engine::Time::deltaTime();
         shockBar->SetFillAmount(c_coldDownShock * 100.0f / coldDownShock / 100.0f);
     } else {
         shockButton->interactable = true;
         shockBar->gameObject()->SetActive(false);
+        Show(shockBarFrame, false);
     }
 }
 

@@ -36,6 +36,10 @@ public:
     engine::Ref<engine::GameObject> errorCamera;
     engine::Ref<engine::Button> shockButton;
     engine::Ref<engine::Image> shockBar;
+    // The bar as the player sees it (its trough and label, the fill on it):
+    // shown only while the shock cools down, so an empty trough never reads
+    // as "not charged" beside a shock that is ready.
+    engine::Ref<engine::GameObject> shockBarFrame;
     engine::Ref<engine::Image> doorHealthBar;
     engine::Ref<engine::VideoPlayer> doorStatesVideo;
     // 0 health at half or more, 1 at a quarter or more, 2 above 0, 3 the door opening.
