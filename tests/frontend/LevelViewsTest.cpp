@@ -5,9 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/UI/Graphic.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
 #include "frontend/OffscreenShot.h"
+#include "frontend/views/Views.h"
 #include "game/level1/Level1Fixture.h"
 #include "game/level2/Level2Fixture.h"
 #include "game/level3/Level3Fixture.h"
@@ -282,6 +290,127 @@ TEST_F(Level1ViewTest, TheBeamLightsTheHallItPointsIntoAndGrumboOnlyWhenHeStands
     EXPECT_LT(Count(waiting, kHall, GrumboLit), 200);
     Click("Flashlight");
     EXPECT_GT(Count(Draw(), kHall, GrumboLit), 5000);
+}
+
+
+// ---- Level 1's controls and what they act on
+
+// A graphic's box on the canvas, from the engine's own rectangles.
+Area BoxOf(const engine::Graphic& g) {
+    const glm::vec2 pivot = engine::RectTransform::WorldPivotOf(g.gameObject());
+    const engine::Rect r = g.rect();
+    return {pivot.x + r.xMin(), pivot.y + r.yMin(), pivot.x + r.xMax(), pivot.y + r.yMax()};
+}
+Area BoxOf(const char* object) {
+    const engine::GameObject* g = engine::testing::FindAnyObject(object);
+    const auto* graphic = g ? g->GetComponent<engine::Graphic>() : nullptr;
+    EXPECT_TRUE(graphic) << object;
+    return graphic ? BoxOf(*graphic) : Area{0, 0, 0, 0};
+}
+bool Overlap(Area a, Area b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+Area AreaOf(frontend::CanvasBox b) { return {b.x0, b.y0, b.x1, b.y1}; }
+
+bool Under(const engine::GameObject* object, const std::set<std::string>& names) {
+    for (const engine::GameObject* g = object; g; g = g->parent())
+        if (names.count(g->name())) return true;
+    return false;
+}
+
+// What a touch can find now: each shown graphic that takes touches, by its object's name.
+std::vector<std::pair<const engine::GameObject*, Area>> Touchable() {
+    std::vector<std::pair<const engine::GameObject*, Area>> out;
+    for (engine::Graphic* g : engine::FindObjectsOfType<engine::Graphic>())
+        if (g->enabled() && g->raycastTarget && g->color().a > 0.0f) out.push_back({g->gameObject(), BoxOf(*g)});
+    return out;
+}
+
+bool Lit(engine::Color32 c) { return c.r + c.g + c.b > 60; }
+
+TEST_F(Level1ViewTest, FromTheDeskBothSideDoorwaysAreInSightWithNoControlOverThem) {
+    OpenQuiet();
+    t.RunSeconds(2.5);
+    const auto controls = Touchable();
+    EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [](const auto& c) { return c.first->name() == "To Left"; }));
+    for (bool right : {false, true}) {
+        const Area doorway = AreaOf(frontend::OfficeDoorway(right));
+        for (const auto& [object, box] : controls)
+            EXPECT_FALSE(Overlap(box, doorway)) << object->name() << " over the " << (right ? "right" : "left") << " doorway";
+    }
+    // What shows there is the dark opening into the hall, not a plate.
+    const frontend::Picture desk = Draw();
+    EXPECT_EQ(Count(desk, {115, 280, 200, 825}, Lit), 0);
+    EXPECT_EQ(Count(desk, {1720, 280, 1805, 825}, Lit), 0);
+}
+
+TEST_F(Level1ViewTest, AtTheComputerOnlyItsOwnControlsLieOnItsPanel) {
+    OpenQuiet();
+    t.RunSeconds(2.5);
+    GoToPc();
+    if (HasFatalFailure()) return;
+    const Area panel = BoxOf("PC Screen");
+    const std::set<std::string> computers{"PC", "Cell 1", "Cell 2", "Cell 3", "Cell 4", "Shock"};
+    std::set<std::string> others;
+    for (const auto& [object, box] : Touchable()) {
+        if (Under(object, computers)) continue;
+        others.insert(object->name());
+        EXPECT_FALSE(Overlap(box, panel)) << object->name() << " over the computer's panel";
+    }
+    // The level's own buttons shown there: the way back, the light, the exit.
+    for (const char* name : {"To Center", "Flashlight", "Exit Level"}) EXPECT_EQ(others.count(name), 1u) << name;
+}
+
+TEST_F(Level1ViewTest, TheShockBarShowsOnlyWhileTheShockCoolsDown) {
+    Open(1, [this] {
+        game()._grumbo->active = false;
+        game()._ruskel->active = false;
+    });
+    t.RunSeconds(2.5);
+    GoToPc();
+    if (HasFatalFailure()) return;
+    auto& vantrel = *game()._vantrel;
+    ASSERT_FALSE(vantrel.shockButton->interactable);
+    const Area bar = BoxOf("Shock Charge");
+    const Area label = BoxOf("Shock Charge Label");
+    const Area both{bar.x0, label.y0, bar.x1, bar.y1};
+    // The panel's own dark green, where nothing is drawn on it.
+    auto drawnOn = [](engine::Color32 c) { return std::abs(c.r - 13) + std::abs(c.g - 20) + std::abs(c.b - 13) > 30; };
+    EXPECT_GT(Count(Draw(), both, drawnOn), 200) << "cooling down, the bar and its label show";
+
+    ASSERT_TRUE(t.RunUntil([&] { return vantrel.shockButton->interactable; }, 15.0));
+    t.RunFrames(1);
+    const engine::GameObject* trough = engine::testing::FindAnyObject("Shock Charge");
+    EXPECT_TRUE(!trough->activeInHierarchy() || vantrel.shockBar->fillAmount() >= 1.0f);
+    EXPECT_EQ(Count(Draw(), both, drawnOn), 0) << "ready, no trough reads as not charged";
+
+    Click("Shock");
+    t.RunFrames(1);
+    EXPECT_TRUE(trough->activeInHierarchy());
+    EXPECT_LT(vantrel.shockBar->fillAmount(), 0.1f);
+}
+
+// Switches every text on the computer's screen on or off.
+void ComputerTexts(bool on) {
+    const std::set<std::string> screen{"PC"};
+    for (engine::Text* text : engine::FindObjectsOfType<engine::Text>())
+        if (Under(text->gameObject(), screen)) text->SetEnabled(on);
+}
+
+TEST_F(Level1ViewTest, TheMonitorsMiniatureFromTheDeskHoldsNoTypeTooSmallToReadAndTheComputerShowsItAll) {
+    OpenQuiet();
+    t.RunSeconds(2.5);
+    const frontend::Picture withTexts = Draw();
+    ComputerTexts(false);
+    const frontend::Picture without = Draw();
+    ComputerTexts(true);
+    EXPECT_EQ(Differing(withTexts, without), 0.0) << "the miniature's labels are drawn";
+
+    GoToPc();
+    if (HasFatalFailure()) return;
+    const frontend::Picture sat = Draw();
+    ComputerTexts(false);
+    const frontend::Picture satWithout = Draw();
+    ComputerTexts(true);
+    EXPECT_GT(Differing(sat, satWithout), 0.001) << "sat at the computer, its labels read";
 }
 
 }  // namespace

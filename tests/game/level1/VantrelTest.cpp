@@ -74,6 +74,7 @@ TEST_F(VantrelTest, TheShockButtonCoolsDownThenGivesTheDoorBackItsHealthCappedAt
     auto& shock = *vantrel().shockButton;
     EXPECT_FALSE(shock.interactable);
     EXPECT_TRUE(vantrel().shockBar->gameObject()->activeSelf());
+    EXPECT_TRUE(vantrel().shockBarFrame->activeInHierarchy());
     t->RunSeconds(4.0);
     EXPECT_NEAR(vantrel().shockBar->fillAmount(), 0.5f, 0.05f);
     Click(*t, "Shock");
@@ -82,6 +83,8 @@ TEST_F(VantrelTest, TheShockButtonCoolsDownThenGivesTheDoorBackItsHealthCappedAt
     ASSERT_TRUE(t->RunUntil([&] { return shock.interactable; }, 10.0));
     EXPECT_NEAR(Time::timeAsDouble(), 10.0, 4 * Frame());
     EXPECT_FALSE(vantrel().shockBar->gameObject()->activeSelf());
+    // Its trough and label go with it: ready, no empty bar is left to read.
+    EXPECT_FALSE(vantrel().shockBarFrame->activeSelf());
     EXPECT_TRUE(vantrel().doorLoopAudio->isPlaying());
 
     // Drained to about 36 s of 50: a 20 s shock lands on the cap.
