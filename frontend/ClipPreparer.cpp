@@ -26,7 +26,8 @@ ClipPreparer::ClipPreparer(int rate, const std::filesystem::path& assets) : rate
     // read from their files, and made both ways, for the player says
     // whether it loops.
     std::error_code ec;
-    for (const auto& file : std::filesystem::directory_iterator(assets / "Resources" / "Videos", ec)) {
+    const auto videos = assets.empty() ? assets : assets / "Resources" / "Videos";
+    for (const auto& file : std::filesystem::directory_iterator(videos, ec)) {
         const std::string name = file.path().filename().string();
         constexpr std::string_view kEnd = ".video.json";
         if (name.size() <= kEnd.size() || !name.ends_with(kEnd)) continue;

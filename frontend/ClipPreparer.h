@@ -19,7 +19,7 @@ class ClipPreparer {
 public:
     // Starts the threads, and has them make first what the game has made
     // clips for so far, then the videos' sound tracks found under `assets`
-    // (which come late in the game).
+    // (which come late in the game); an empty `assets` guesses none.
     ClipPreparer(int rate, const std::filesystem::path& assets);
     // Waits for the sounds being made now; the others are dropped.
     ~ClipPreparer();

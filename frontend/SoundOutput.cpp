@@ -114,7 +114,10 @@ SoundOutput::SoundOutput(const Options& options)
     // sound where it plays, so it waits for one not made yet; the card does
     // not, for the window would stand still.
     if (deviceOpen() || recorder_) {
-        preparer_ = std::make_unique<ClipPreparer>(kRate, options.assets);
+        // The videos' tracks are guessed ahead only for the card: a
+        // recording makes what it waits for, and a short one would be kept
+        // waiting at its end for a trailer's music it never plays.
+        preparer_ = std::make_unique<ClipPreparer>(kRate, recorder_ ? std::filesystem::path() : options.assets);
         mixer_->SetPreparer(preparer_.get(), recorder_ != nullptr);
     }
 }
