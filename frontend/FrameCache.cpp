@@ -6,6 +6,7 @@
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Selectable.h"
+#include "engine/UI/Sprite.h"
 
 namespace frontend {
 namespace {
@@ -223,19 +224,33 @@ BackdropCache::~BackdropCache() {
 std::uint64_t BackdropCache::Signature(const std::vector<DrawItem>& items, std::size_t count) {
     // A graphic's mesh is rebuilt whenever its colour, size, text or picture
     // changes, so its rebuild count stands for all of them; where it sits
-    // comes from its parents, so that is added too.
+    // comes from its parents, so that is added too. Objects are told apart by
+    // their instance ids, never reused: a graphic destroyed and replaced by
+    // another at the same address, rebuilt as often, is another graphic.
     Hash h;
     h.Add(count);
     for (std::size_t i = 0; i < count; ++i) {
         const DrawItem& item = items[i];
-        h.Add(item.graphic);
+        h.Add(item.graphic->GetInstanceID());
         h.Add(item.graphic->rebuildCount());
         h.Add(item.pivot);
         h.Add(item.tint);
         // A control's state picks its plate without touching its mesh.
-        h.Add(item.control);
+        h.Add(item.control ? item.control->GetInstanceID() : 0);
         if (item.control) h.Add(item.control->currentSelectionState());
-        if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) h.Add(image->sprite().get());
+        // A sprite is no object and has no id: what it draws is its name
+        // (the picture looked up) and its sizes.
+        if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
+            const engine::Sprite* sprite = image->sprite().get();
+            h.Add(sprite != nullptr);
+            if (sprite) {
+                for (char c : sprite->name()) h.Add(c);
+                h.Add(sprite->width());
+                h.Add(sprite->height());
+                h.Add(sprite->pixelsPerUnit());
+                h.Add(sprite->border());
+            }
+        }
     }
     return h.value;
 }
@@ -293,6 +308,7 @@ void BackdropCache::Draw(const std::vector<DrawItem>& items, const Hooks& hooks)
         SDL_RenderSetClipRect(renderer_, &hooks.canvas);
     }
     CopyWhole(renderer_, picture_);
+    ++copies_;
     for (std::size_t i = veil + 1; i < items.size(); ++i) hooks.draw(items[i]);
 }
 

@@ -24,6 +24,9 @@ namespace frontend {
 
 // Pictures the size of the output, each made once by a drawing call and
 // copied whole afterwards. A change of output size drops them all.
+// Rule: the key names everything the picture depends on (the view, its
+// light, its stage); a caller whose picture could change under the same key
+// must not keep it here.
 class PictureCache {
 public:
     explicit PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -47,6 +50,9 @@ private:
 // Pictures drawn at a size other than their own, kept at that size: the
 // software renderer's scaled copy costs many times a plain one, and a
 // nine-sliced plate is nine of them.
+// Rule: keyed by the source texture, which must outlive this cache: the
+// painter's sprite textures live as long as the painter, so an address is
+// never that of another picture.
 class ScaledPictures {
 public:
     explicit ScaledPictures(SDL_Renderer* renderer);
@@ -97,6 +103,9 @@ struct DrawItem {
 // dearest thing the software renderer is asked for. Everything up to the
 // veil, the veil included, is kept as one picture for as long as none of it
 // changes; only what lies above is drawn each frame.
+// Rule: what is kept is told by the graphics' and controls' instance ids
+// (never reused, unlike their addresses), their mesh rebuild counts, places,
+// tints and control states, and the names and sizes of their sprites.
 class BackdropCache {
 public:
     struct Hooks {
@@ -117,8 +126,10 @@ public:
 
     // Draws `items` in order, on a cleared output.
     void Draw(const std::vector<DrawItem>& items, const Hooks& hooks);
-    // How many times the kept picture was drawn anew (for the tests).
+    // How many times the kept picture was drawn anew, and how many frames
+    // were drawn from it (for the tests).
     int redraws() const { return redraws_; }
+    int copies() const { return copies_; }
 
 private:
     static std::uint64_t Signature(const std::vector<DrawItem>& items, std::size_t count);
@@ -130,6 +141,7 @@ private:
     std::uint64_t signature_ = 0;
     std::uint64_t pending_ = 0;  // seen last frame, not kept yet
     int redraws_ = 0;
+    int copies_ = 0;
 };
 
 }  // namespace frontend

@@ -165,9 +165,33 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
             error = std::string("the window could not be created: ") + SDL_GetError();
             return nullptr;
         }
+        // The software renderer draws into the window's surface, which SDL
+        // would otherwise hand to OpenGL each frame: where no accelerated
+        // renderer exists that is a software rasteriser too, a core's worth
+        // more than writing the frame to the window straight. At the
+        // default priority, so that SDL_FRAMEBUFFER_ACCELERATION still rules.
+        const auto straight = [] {
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        };
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (driver && SDL_strcasecmp(driver, "software") == 0) straight();
         impl->renderer = SDL_CreateRenderer(impl->window, -1,
                                             SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-        if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!impl->renderer) {
+            straight();
+            impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        SDL_RendererInfo info;
+        if (impl->renderer && SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+            const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+            const char* present = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+            const bool direct = present && (*present == '0' || SDL_strcasecmp(present, "false") == 0 ||
+                                            SDL_strcasecmp(present, "software") == 0);
+            engine::Debug::Trace(std::string("renderer: ") + info.name +
+                                 (!software ? " (accelerated)"
+                                  : direct  ? " (software), the frame written straight to the window"
+                                            : " (software), the frame shown through an accelerated window texture"));
+        }
     } else {
         if (!MakeOffscreen(width, height, impl->surface, impl->renderer, error)) return nullptr;
     }

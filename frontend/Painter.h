@@ -79,6 +79,8 @@ public:
     // Draws what `draw` draws, from a picture made the first time: for the
     // views' still backgrounds, which cost the software renderer dearly.
     void Cached(const std::string& key, const std::function<void()>& draw);
+    // The kept picture under a window's veil (for the tests).
+    const BackdropCache& backdrop() const { return backdrop_; }
 
     // A label in canvas coordinates, `at` its top (centre when centred).
     void Label(const std::string& text, glm::vec2 at, float size, engine::Color32 color, bool centred = true);

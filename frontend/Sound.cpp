@@ -13,6 +13,7 @@
 #include "engine/Timeline/PlayableDirector.h"
 #include "engine/Video/VideoPlayer.h"
 #include "frontend/AssetIndex.h"
+#include "frontend/ClipPreparer.h"
 #include "frontend/ClipSynth.h"
 
 namespace frontend {
@@ -112,11 +113,12 @@ void SoundMixer::SetSamples(const std::string& clip, std::vector<float> stereo) 
     files_[clip] = std::move(stereo);
 }
 
-const std::vector<float>& SoundMixer::StandIn(const Voice& v) {
+const std::vector<float>* SoundMixer::StandIn(const Voice& v) {
+    if (preparer_) return preparer_->Get(v.clip, v.length, v.loops, waitForPrepared_);
     const std::string key = v.clip + '\n' + std::to_string(v.length) + (v.loops ? "\nloop" : "");
     auto it = standIns_.find(key);
     if (it == standIns_.end()) it = standIns_.emplace(key, RenderStandIn(v.clip, v.length, v.loops, rate_)).first;
-    return it->second;
+    return &it->second;
 }
 
 void SoundMixer::Update(const std::vector<Voice>& voices) {
@@ -126,7 +128,10 @@ void SoundMixer::Update(const std::vector<Voice>& voices) {
         Playing& p = it->second;
         p.listed = true;
         p.target = v.gain;
-        if (!fresh) continue;
+        if (!fresh) {
+            if (!p.samples) p.samples = StandIn(p.voice);
+            continue;
+        }
         p.voice = v;
         p.position = v.offset * rate_;
         // A sound that was already playing when first seen (a scene's music
@@ -135,7 +140,7 @@ void SoundMixer::Update(const std::vector<Voice>& voices) {
         if (const auto f = files_.find(v.clip); f != files_.end()) {
             p.samples = &f->second;
         } else {
-            p.samples = &StandIn(v);
+            p.samples = StandIn(v);
         }
     }
 }
@@ -149,6 +154,14 @@ void SoundMixer::Render(float* stereo, int frames) {
         Playing& p = it->second;
         const float from = p.gain;
         const float to = p.listed ? p.target : 0.0f;
+        if (!p.samples) {
+            // Not made yet: silent, and where it should be once it is.
+            p.position += frames;
+            p.gain = to;
+            const bool over = !p.voice.loops && p.position >= p.voice.length * rate_;
+            it = over || !p.listed ? playing_.erase(it) : std::next(it);
+            continue;
+        }
         // The clip's length, as the game counts it, rules a sound that plays
         // once: a shorter file is followed by silence, a longer one cut. A
         // loop wraps where its samples do.

@@ -17,6 +17,7 @@
 namespace frontend {
 
 class AssetIndex;
+class ClipPreparer;
 
 // One sound heard now.
 struct Voice {
@@ -46,6 +47,14 @@ public:
     // A clip's own samples (interleaved stereo at the mixer's rate), played
     // instead of its stand-in.
     void SetSamples(const std::string& clip, std::vector<float> stereo);
+    // Stand-ins come from `preparer`, made ahead: one not made yet is silent
+    // until it is, then heard from where it is by then; with `wait`, it is
+    // made on the spot instead. Without a preparer each is made when first
+    // heard.
+    void SetPreparer(ClipPreparer* preparer, bool wait) {
+        preparer_ = preparer;
+        waitForPrepared_ = wait;
+    }
 
     // Called once a frame with what sounds now. New sounds start where they
     // should be by now; gains move to their new values over the next render,
@@ -65,12 +74,14 @@ private:
         bool listed = true;
         const std::vector<float>* samples = nullptr;
     };
-    const std::vector<float>& StandIn(const Voice& v);
+    const std::vector<float>* StandIn(const Voice& v);
 
     int rate_;
     std::map<std::uint64_t, Playing> playing_;
     std::map<std::string, std::vector<float>> files_;
     std::map<std::string, std::vector<float>> standIns_;  // rendered once
+    ClipPreparer* preparer_ = nullptr;
+    bool waitForPrepared_ = true;
     float limiter_ = 1.0f;
 };
 
@@ -126,6 +137,7 @@ private:
     void LoadFiles(const std::vector<Voice>& voices);
 
     std::unique_ptr<AssetIndex> assets_;
+    std::unique_ptr<ClipPreparer> preparer_;
     std::unique_ptr<SoundMixer> mixer_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<WavWriter> recorder_;

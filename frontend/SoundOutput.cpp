@@ -10,6 +10,7 @@
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "frontend/AssetIndex.h"
+#include "frontend/ClipPreparer.h"
 #include "frontend/QuietStderr.h"
 #include "frontend/Sound.h"
 
@@ -109,6 +110,16 @@ SoundOutput::SoundOutput(const Options& options)
         device_ = std::make_unique<Device>();
         if (!device_->Open(true)) device_.reset();
     }
+    // Made ahead only for something that hears them. A recording holds every
+    // sound where it plays, so it waits for one not made yet; the card does
+    // not, for the window would stand still.
+    if (deviceOpen() || recorder_) {
+        // The videos' tracks are guessed ahead only for the card: a
+        // recording makes what it waits for, and a short one would be kept
+        // waiting at its end for a trailer's music it never plays.
+        preparer_ = std::make_unique<ClipPreparer>(kRate, recorder_ ? std::filesystem::path() : options.assets);
+        mixer_->SetPreparer(preparer_.get(), recorder_ != nullptr);
+    }
 }
 
 SoundOutput::~SoundOutput() { Finish(); }
@@ -154,6 +165,7 @@ void SoundOutput::LoadFiles(const std::vector<Voice>& voices) {
 
 void SoundOutput::Frame() {
     if (!deviceOpen() && !recorder_) return;
+    preparer_->Gather();
     const std::vector<Voice> voices = CollectVoices(assets_.get());
     LoadFiles(voices);
     mixer_->Update(voices);

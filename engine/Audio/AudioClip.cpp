@@ -1,15 +1,50 @@
 #include "engine/Audio/AudioClip.h"
 
 #include <cmath>
+#include <mutex>
 #include <optional>
+#include <set>
 
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 
 namespace engine {
+namespace {
+
+// As many entries as different clips the game has: a scene built again
+// makes the same ones.
+struct Made {
+    std::mutex mutex;
+    std::set<std::pair<std::string, float>> seen;
+    std::vector<std::pair<std::string, float>> inOrder;
+};
+
+Made& TheMade() {
+    static Made made;
+    return made;
+}
+
+}  // namespace
 
 AudioClip::AudioClip(std::string name, float lengthSeconds)
-    : name_(std::move(name)), length_(std::isfinite(lengthSeconds) && lengthSeconds > 0.0f ? lengthSeconds : 0.0f) {}
+    : name_(std::move(name)), length_(std::isfinite(lengthSeconds) && lengthSeconds > 0.0f ? lengthSeconds : 0.0f) {
+    Made& made = TheMade();
+    std::lock_guard lock(made.mutex);
+    if (made.seen.emplace(name_, length_).second) made.inOrder.emplace_back(name_, length_);
+}
+
+std::vector<std::pair<std::string, float>> AudioClip::MadeSince(std::size_t from) {
+    Made& made = TheMade();
+    std::lock_guard lock(made.mutex);
+    if (from >= made.inOrder.size()) return {};
+    return {made.inOrder.begin() + static_cast<std::ptrdiff_t>(from), made.inOrder.end()};
+}
+
+std::size_t AudioClip::MadeCount() {
+    Made& made = TheMade();
+    std::lock_guard lock(made.mutex);
+    return made.inOrder.size();
+}
 
 std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
     // Resources tries "<path>.clip.json" first; its warning names the path.

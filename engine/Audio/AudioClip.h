@@ -2,9 +2,12 @@
 // A named sound of known length. Headless there are no samples, only what the
 // game and its tests ask of a clip: which one it is and how long it lasts.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +25,12 @@ public:
     // last part of the path. A missing file logs a warning, a malformed one an
     // error; both return nullptr, which is what "no clip" is.
     static std::shared_ptr<const AudioClip> Load(std::string_view path);
+
+    // Every different clip made so far (by name and length), in the order
+    // first made, from the `from`th on: a scene makes its clips as it is
+    // built, and a front end prepares their sound before they are heard.
+    static std::vector<std::pair<std::string, float>> MadeSince(std::size_t from);
+    static std::size_t MadeCount();
 
 private:
     std::string name_;
