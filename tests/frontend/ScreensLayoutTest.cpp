@@ -98,7 +98,7 @@ void CheckLayout(const Shot& shot) {
     PublishedVersion published(shot.state.published);
     engine::testing::TestEngine t;
     std::string error;
-    auto check = frontend::LayoutCheck::Open(error);
+    auto check = frontend::LayoutCheck::Open(error, shot.state.width, shot.state.height);
     ASSERT_TRUE(check) << error;
     ASSERT_TRUE(screens::Play(t, shot.state, error)) << error;
     if (!shot.state.shows.empty()) {
