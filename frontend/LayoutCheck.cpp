@@ -281,7 +281,13 @@ struct LayoutCheck::Impl {
             // Measured on the ink, not on the word's picture: a line's
             // trailing space and the font's line box are not letters. The
             // letters' soft shadow falls a few pixels right and down.
-            const float slack = std::max(kInkSlack, static_cast<float>(w.pixelSize) / 16.0f + 1.0f);
+            float slack = std::max(kInkSlack, static_cast<float>(w.pixelSize) / 16.0f + 1.0f);
+            // In a window smaller than the canvas the font is scaled and
+            // rounded to whole pixels: a line laid out to fill its box at the
+            // canvas's size comes out that share wider.
+            const float exact = static_cast<float>(text->fontSize()) * d.scale;
+            if (d.scale < 1.0f && exact > 0.0f)
+                slack += std::max(0.0f, static_cast<float>(w.pixelSize) / exact - 1.0f) * d.screen.w;
             const float boxLeft = d.screen.x;
             const float boxTop = d.screen.y;
             const float boxRight = d.screen.x + d.screen.w;

@@ -68,7 +68,9 @@ struct Shot {
     std::string language;
 };
 
-void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.state.name << "-" << shot.language; }
+void PrintTo(const Shot& shot, std::ostream* out) {
+    *out << shot.state.name << "-" << shot.language << " at " << shot.state.width << "x" << shot.state.height;
+}
 
 std::vector<Shot> Shots() {
     std::string error;
@@ -77,6 +79,27 @@ std::vector<Shot> Shots() {
         for (const char* language : {"en", "es"}) shots.push_back({state, language});
     if (!error.empty()) ADD_FAILURE() << error;
     return shots;
+}
+
+// Every state again in a small window of another shape than the canvas's:
+// the texts are drawn smaller than they were measured, and the canvas sits
+// between bars.
+std::vector<Shot> SmallWindowShots() {
+    std::vector<Shot> shots;
+    for (Shot shot : Shots()) {
+        if (shot.state.width != 1920 || shot.state.height != 1080) continue;
+        shot.state.width = 800;
+        shot.state.height = 600;
+        shots.push_back(std::move(shot));
+    }
+    return shots;
+}
+
+std::string ShotName(const ::testing::TestParamInfo<Shot>& info) {
+    std::string name = info.param.state.name + "_" + info.param.language;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
 }
 
 class ScreensLayoutTest : public ::testing::TestWithParam<Shot> {
@@ -93,7 +116,9 @@ TEST(ScreensTableTest, TheCatalogueHasEveryStateInBothLanguages) {
 
 // Plays the shot and checks its frame; a state being mended is skipped.
 void CheckLayout(const Shot& shot) {
-    const std::string state = shot.state.name + "-" + shot.language;
+    std::string state = shot.state.name + "-" + shot.language;
+    if (shot.state.width != 1920 || shot.state.height != 1080)
+        state += "-" + std::to_string(shot.state.width) + "x" + std::to_string(shot.state.height);
     screens::SystemLanguage language(shot.language);
     PublishedVersion published(shot.state.published);
     engine::testing::TestEngine t;
@@ -114,13 +139,8 @@ void CheckLayout(const Shot& shot) {
 
 TEST_P(ScreensLayoutTest, PassesTheLayoutCheck) { CheckLayout(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, ScreensLayoutTest, ::testing::ValuesIn(Shots()),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                             std::string name = info.param.state.name + "_" + info.param.language;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Catalogue, ScreensLayoutTest, ::testing::ValuesIn(Shots()), ShotName);
+INSTANTIATE_TEST_SUITE_P(SmallWindow, ScreensLayoutTest, ::testing::ValuesIn(SmallWindowShots()), ShotName);
 
 // The developer panel opens only in a developer build, which the catalogue's
 // executable is not; here the game is told it is one.
