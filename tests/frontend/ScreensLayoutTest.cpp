@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +115,27 @@ TEST(ScreensTableTest, TheCatalogueHasEveryStateInBothLanguages) {
     const auto states = screens::ReadTable(GLOAMWICK_SCREENS_TABLE, error);
     ASSERT_TRUE(error.empty()) << error;
     EXPECT_GE(states.size() * 2, 40u);
+}
+
+// README's pictures are the catalogue's: each is named STATE-LANGUAGE.png
+// after a row of the table, so a new run of scripts/screens.sh remakes it.
+TEST(ScreensTableTest, EveryReadmePictureIsACatalogueState) {
+    std::string error;
+    const auto states = screens::ReadTable(GLOAMWICK_SCREENS_TABLE, error);
+    ASSERT_TRUE(error.empty()) << error;
+    const std::filesystem::path readme = std::filesystem::path(GLOAMWICK_SCREENS_TABLE).parent_path() / ".." / "README.md";
+    std::ifstream in(readme);
+    ASSERT_TRUE(in) << readme;
+    const std::regex picture(R"(docs/screens/([A-Za-z0-9-]+)-(en|es)\.png)");
+    int seen = 0;
+    for (std::string line; std::getline(in, line);)
+        for (std::sregex_iterator m(line.begin(), line.end(), picture), end; m != end; ++m) {
+            ++seen;
+            const std::string name = (*m)[1];
+            EXPECT_TRUE(std::any_of(states.begin(), states.end(), [&](const auto& s) { return s.name == name; }))
+                << (*m)[0] << " is no state of the catalogue";
+        }
+    EXPECT_GT(seen, 0) << "README shows no picture of the catalogue";
 }
 
 // Plays the shot and checks its frame; a state being mended is skipped.
