@@ -29,9 +29,6 @@
 namespace frontend {
 namespace {
 
-constexpr int kWidth = static_cast<int>(engine::Input::kCanvasWidth);
-constexpr int kHeight = static_cast<int>(engine::Input::kCanvasHeight);
-
 // A text's pixel differs from the frame without texts by more than this in
 // some channel: it is the text's ink (or its shadow).
 constexpr int kInkDifference = 24;
@@ -109,6 +106,7 @@ const char* KindName(LayoutFault::Kind kind) {
         case LayoutFault::Kind::Overlap: return "controls overlap";
         case LayoutFault::Kind::OverlayShort: return "overlay does not cover the canvas";
         case LayoutFault::Kind::WhiteImage: return "image drawn as a bare white rectangle";
+        case LayoutFault::Kind::DimPicture: return "full-screen picture drawn nearly black";
     }
     return "?";
 }
@@ -127,6 +125,8 @@ std::string Describe(const std::string& scene, const std::string& state, const s
 }
 
 struct LayoutCheck::Impl {
+    int width = 0;  // the window's pixels
+    int height = 0;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<AssetIndex> assets;
@@ -147,17 +147,17 @@ struct LayoutCheck::Impl {
         painter->Paint();
         SDL_RenderFlush(renderer);
         SDL_LockSurface(surface);
-        into.resize(static_cast<std::size_t>(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y) {
+        into.resize(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
                                                                      y * surface->pitch);
-            std::copy(row, row + kWidth, into.begin() + static_cast<std::ptrdiff_t>(y) * kWidth);
+            std::copy(row, row + width, into.begin() + static_cast<std::ptrdiff_t>(y) * width);
         }
         SDL_UnlockSurface(surface);
     }
 
     std::uint32_t At(const std::vector<std::uint32_t>& picture, int x, int y) const {
-        return picture[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+        return picture[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
     }
 
     // What the painter drew, in its order: insets first, as the views draw
@@ -176,10 +176,11 @@ struct LayoutCheck::Impl {
                 const engine::Rect r = g->rect();
                 const engine::Rect canvas{pivot.x + r.x, pivot.y + r.y, r.width, r.height};
                 const glm::vec2 min = inset ? inset->min : glm::vec2{0.0f};
-                const float s = inset ? inset->scale : 1.0f;
-                const SDL_FRect screen{min.x + canvas.x * s,
-                                       static_cast<float>(kHeight) - (min.y + (canvas.y + canvas.height) * s),
-                                       canvas.width * s, canvas.height * s};
+                // Canvas units to window pixels, as the painter maps them.
+                const float s = (inset ? inset->scale : 1.0f) * check.painter->scale();
+                const SDL_FPoint topLeft = check.painter->ToScreen(
+                    min + glm::vec2{canvas.x, canvas.y + canvas.height} * (inset ? inset->scale : 1.0f));
+                const SDL_FRect screen{topLeft.x, topLeft.y, canvas.width * s, canvas.height * s};
                 check.drawn.push_back({g, screen, canvas, s, inset != nullptr});
             }
             return true;
@@ -240,14 +241,14 @@ struct LayoutCheck::Impl {
             if (w.color.a == 0) continue;
             const SDL_FRect at{d.screen.x + w.rect.x, d.screen.y + w.rect.y, w.rect.w, w.rect.h};
             int seen = 0;
-            int inkX0 = kWidth;
-            int inkY0 = kHeight;
+            int inkX0 = width;
+            int inkY0 = height;
             int inkX1 = -1;
             int inkY1 = -1;
             const int x0 = std::max(0, static_cast<int>(std::floor(at.x)));
             const int y0 = std::max(0, static_cast<int>(std::floor(at.y)));
-            const int x1 = std::min(kWidth, static_cast<int>(std::ceil(at.x + at.w)));
-            const int y1 = std::min(kHeight, static_cast<int>(std::ceil(at.y + at.h)));
+            const int x1 = std::min(width, static_cast<int>(std::ceil(at.x + at.w)));
+            const int y1 = std::min(height, static_cast<int>(std::ceil(at.y + at.h)));
             const Rgb colour{w.color.r / 255.0f, w.color.g / 255.0f, w.color.b / 255.0f};
             const float alpha = w.color.a / 255.0f;
             for (int y = y0; y < y1; ++y)
@@ -280,7 +281,13 @@ struct LayoutCheck::Impl {
             // Measured on the ink, not on the word's picture: a line's
             // trailing space and the font's line box are not letters. The
             // letters' soft shadow falls a few pixels right and down.
-            const float slack = std::max(kInkSlack, static_cast<float>(w.pixelSize) / 16.0f + 1.0f);
+            float slack = std::max(kInkSlack, static_cast<float>(w.pixelSize) / 16.0f + 1.0f);
+            // In a window smaller than the canvas the font is scaled and
+            // rounded to whole pixels: a line laid out to fill its box at the
+            // canvas's size comes out that share wider.
+            const float exact = static_cast<float>(text->fontSize()) * d.scale;
+            if (d.scale < 1.0f && exact > 0.0f)
+                slack += std::max(0.0f, static_cast<float>(w.pixelSize) / exact - 1.0f) * d.screen.w;
             const float boxLeft = d.screen.x;
             const float boxTop = d.screen.y;
             const float boxRight = d.screen.x + d.screen.w;
@@ -332,14 +339,37 @@ struct LayoutCheck::Impl {
         return true;
     }
 
+    // A picture laid over the whole canvas (a loading screen's, a hint's)
+    // tinted so dark the player sees black where it should be.
+    void CheckDim(const Drawn& d) {
+        if (d.inset) return;
+        auto* image = dynamic_cast<engine::Image*>(d.graphic);
+        if (!image || !image->sprite() || !painter->assets().Picture(image->sprite()->name())) return;
+        // A sliced plate is the screen's ground, dark on purpose, not a picture.
+        if (image->sprite()->border() > 0.0f) return;
+        const engine::Rect& r = d.canvas;
+        if (r.x > 1.0f || r.y > 1.0f || r.x + r.width + 1.0f < engine::Input::kCanvasWidth ||
+            r.y + r.height + 1.0f < engine::Input::kCanvasHeight)
+            return;
+        const engine::Color& own = image->color();
+        // Not drawn at all: a picture faded out is no picture shown.
+        if (own.a <= 0.0f) return;
+        const float brightness = (0.2126f * own.r + 0.7152f * own.g + 0.0722f * own.b) * own.a;
+        if (brightness < kMinimumPictureBrightness)
+            Fault(LayoutFault::Kind::DimPicture, image->gameObject(),
+                  Format("drawn at %.0f %% of its brightness, at least %.0f %%", brightness * 100.0,
+                         kMinimumPictureBrightness * 100.0) +
+                      ": " + image->sprite()->name());
+    }
+
     void CheckWhite(const Drawn& d) {
         if (dynamic_cast<engine::Text*>(d.graphic) || HasPicture(d.graphic)) return;
         const engine::Color& own = d.graphic->color();
         if (own.r < kWhiteColour || own.g < kWhiteColour || own.b < kWhiteColour || own.a < kWhiteColour) return;
         const int x0 = std::max(0, static_cast<int>(std::ceil(d.screen.x)));
         const int y0 = std::max(0, static_cast<int>(std::ceil(d.screen.y)));
-        const int x1 = std::min(kWidth, static_cast<int>(std::floor(d.screen.x + d.screen.w)));
-        const int y1 = std::min(kHeight, static_cast<int>(std::floor(d.screen.y + d.screen.h)));
+        const int x1 = std::min(width, static_cast<int>(std::floor(d.screen.x + d.screen.w)));
+        const int y1 = std::min(height, static_cast<int>(std::floor(d.screen.y + d.screen.h)));
         // A hairline is not a rectangle a player would take for a missing picture.
         if (x1 - x0 < 8 || y1 - y0 < 8) return;
         long white = 0;
@@ -396,13 +426,19 @@ struct LayoutCheck::Impl {
 LayoutCheck::LayoutCheck(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 LayoutCheck::~LayoutCheck() = default;
 
-std::unique_ptr<LayoutCheck> LayoutCheck::Open(std::string& error) {
+std::unique_ptr<LayoutCheck> LayoutCheck::Open(std::string& error, int width, int height) {
+    if (width < 1 || height < 1) {
+        error = "a window of " + std::to_string(width) + " by " + std::to_string(height) + " pixels has no picture";
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
+    impl->width = width;
+    impl->height = height;
     const std::filesystem::path font = FindFont(false, error);
     if (font.empty()) return nullptr;
     std::string noBold;
     const std::filesystem::path bold = FindFont(true, noBold);
-    if (!MakeOffscreen(kWidth, kHeight, impl->surface, impl->renderer, error)) return nullptr;
+    if (!MakeOffscreen(width, height, impl->surface, impl->renderer, error)) return nullptr;
     // The pictures the window itself would find.
     impl->assets = std::make_unique<AssetIndex>(engine::AssetsDir());
     impl->painter = std::make_unique<Painter>(impl->renderer, *impl->assets, font, bold);
@@ -433,6 +469,7 @@ std::vector<LayoutFault> LayoutCheck::Run() {
         if (dynamic_cast<engine::Text*>(m.drawn[i].graphic)) m.CheckText(i);
         m.CheckOverlay(m.drawn[i]);
         m.CheckWhite(m.drawn[i]);
+        m.CheckDim(m.drawn[i]);
     }
     m.CheckControls();
     return m.faults;
@@ -440,15 +477,17 @@ std::vector<LayoutFault> LayoutCheck::Run() {
 
 bool LayoutCheck::SavePicture(const std::filesystem::path& file, std::string& error) const {
     const Impl& m = *impl_;
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    const int width = m.width;
+    const int height = m.height;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) {
         error = SDL_GetError();
         return false;
     }
     SDL_LockSurface(shot);
-    for (int y = 0; y < kHeight; ++y)
-        std::copy(m.frame.begin() + static_cast<std::ptrdiff_t>(y) * kWidth,
-                  m.frame.begin() + static_cast<std::ptrdiff_t>(y + 1) * kWidth,
+    for (int y = 0; y < height; ++y)
+        std::copy(m.frame.begin() + static_cast<std::ptrdiff_t>(y) * width,
+                  m.frame.begin() + static_cast<std::ptrdiff_t>(y + 1) * width,
                   reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(shot->pixels) + y * shot->pitch));
     SDL_UnlockSurface(shot);
     const bool ok = IMG_SavePNG(shot, file.c_str()) == 0;

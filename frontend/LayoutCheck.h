@@ -2,11 +2,12 @@
 // Looks at one frame as the window draws it and finds what a player could
 // not use: text outside its box, too small or too faint against what lies
 // under it, controls that cover each other, full-screen overlays that leave
-// part of the canvas bare, and images drawn as bare white rectangles.
+// part of the canvas bare, images drawn as bare white rectangles, and
+// full-screen pictures tinted nearly to black.
 //
 // It reads the engine's UI tree and the window's own text layout, and draws
-// the frame offscreen at the canvas's size (one window pixel per canvas
-// pixel) to see what lies under each text.
+// the frame offscreen at a window's size (the canvas's own by default, one
+// window pixel per canvas pixel) to see what lies under each text.
 
 #include <filesystem>
 #include <memory>
@@ -22,7 +23,7 @@ class GameObject;
 namespace frontend {
 
 struct LayoutFault {
-    enum class Kind { Overflow, TooSmall, LowContrast, Overlap, OverlayShort, WhiteImage };
+    enum class Kind { Overflow, TooSmall, LowContrast, Overlap, OverlayShort, WhiteImage, DimPicture };
     Kind kind;
     // The object's path in the hierarchy, "Canvas/Window/Title".
     std::string path;
@@ -35,11 +36,16 @@ std::string ObjectPath(const engine::GameObject* object);
 
 // WCAG's figure for body text.
 constexpr float kMinimumContrast = 4.5f;
+// A picture over the whole canvas drawn darker than this share of its own
+// brightness shows the player a black screen.
+constexpr float kMinimumPictureBrightness = 1.0f / 3.0f;
 
 class LayoutCheck {
 public:
-    // Null, with `error` set, when the font or the offscreen picture cannot be had.
-    static std::unique_ptr<LayoutCheck> Open(std::string& error);
+    // Null, with `error` set, when the font or the offscreen picture cannot
+    // be had. The frame is drawn as a window of `width` by `height` pixels
+    // draws it: the canvas scaled to fit and centred.
+    static std::unique_ptr<LayoutCheck> Open(std::string& error, int width = 1920, int height = 1080);
     ~LayoutCheck();
     LayoutCheck(const LayoutCheck&) = delete;
     LayoutCheck& operator=(const LayoutCheck&) = delete;

@@ -171,30 +171,39 @@ TextRenderer::Layout TextRenderer::LayOut(const engine::Text& text, float boxWid
     struct Line {
         std::vector<Piece> pieces;
         int width = 0;
+        int canvasWidth = 0;  // the same words at the canvas's own size
         int ascent = 0;
         int height = 0;
     };
     std::vector<Line> laid;
-    const float wrapAt = std::max(1.0f, box.w);
+    // Lines break where they break at the canvas's own size, where the scene
+    // measured its boxes: a font scaled and rounded to whole pixels is a
+    // little wider or narrower, and would wrap elsewhere in a small window.
+    const float wrapAt = std::max(1.0f, box.w) / std::max(scale, 1e-3f);
     for (const auto& runs : lines) {
         laid.emplace_back();
         for (const TextRun& run : runs) {
             const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * scale)));
             TTF_Font* font = Font(px, run.bold, run.italic);
             if (!font) continue;
+            TTF_Font* canvasFont = px == run.size ? font : Font(std::max(1, run.size), run.bold, run.italic);
+            if (!canvasFont) canvasFont = font;
             std::size_t i = 0;
             while (i < run.text.size()) {
                 std::string word = NextWord(run.text, i);
                 int w = 0;
                 int h = 0;
                 TTF_SizeUTF8(font, word.c_str(), &w, &h);
+                int canvasW = w;
+                if (canvasFont != font) TTF_SizeUTF8(canvasFont, word.c_str(), &canvasW, &h);
                 Line* line = &laid.back();
-                if (!line->pieces.empty() && static_cast<float>(line->width + w) > wrapAt) {
+                if (!line->pieces.empty() && static_cast<float>(line->canvasWidth + canvasW) > wrapAt) {
                     laid.emplace_back();
                     line = &laid.back();
                 }
                 line->pieces.push_back({&run, std::move(word), font, w, px});
                 line->width += w;
+                line->canvasWidth += canvasW;
                 line->ascent = std::max(line->ascent, TTF_FontAscent(font));
                 line->height = std::max(line->height, TTF_FontLineSkip(font));
             }

@@ -59,9 +59,11 @@ serve() {
 # One state in one language: STATE-LANG.png, the run's log beside the work files.
 shoot() {
     local row="$1" lang="$2"
-    IFS='|' read -r name store scene seed at shows input record <<<"$row"
+    IFS='|' read -r name store scene seed at shows input record window <<<"$row"
     name="$(trim "$name")"; store="$(trim "$store")"; scene="$(trim "$scene")"
     seed="$(trim "$seed")"; at="$(trim "$at")"; input="$(trim "$input")"; record="$(trim "${record:-}")"
+    window="$(trim "${window:-}")"
+    [[ -z "$window" ]] && window=1920x1080
     local dir="$work/$name-$lang"
     mkdir -p "$dir/data"
     if [[ "$store" != new ]]; then
@@ -73,7 +75,7 @@ shoot() {
     fi
     local locale=en_GB.UTF-8
     [[ "$lang" == es ]] && locale=es_ES.UTF-8
-    local args=(--headless --fps "$fps" --window 1920x1080 --data-dir "$dir/data" --seed "$seed"
+    local args=(--headless --fps "$fps" --window "$window" --data-dir "$dir/data" --seed "$seed"
                 --seconds "$(awk -v t="$at" 'BEGIN { print t + 0.1 }')"
                 --screenshot "$out/$name-$lang.png" "$at")
     [[ "$scene" != - ]] && args+=(--scene "$scene")

@@ -11,20 +11,24 @@
 
 namespace engine {
 
-// What a click on the open list does: an item picks its option, the blocker
-// (index -1) only closes the list.
-class DropdownItem : public Behaviour, public IPointerClickHandler {
+// An item of the open list: a click picks its option.
+class DropdownItem : public Selectable, public IPointerClickHandler {
 public:
     Ref<Dropdown> owner;
-    int index = -1;
+    int index = 0;
 
     void OnPointerClick(const PointerEventData&) override {
-        Dropdown* dropdown = owner.get();
-        if (!dropdown) return;
-        if (index >= 0)
-            dropdown->Pick(index);
-        else
-            dropdown->Hide();
+        if (Dropdown* dropdown = owner.get()) dropdown->Pick(index);
+    }
+};
+
+// The blocker round the open list: a click anywhere else only closes it.
+class DropdownBlocker : public Behaviour, public IPointerClickHandler {
+public:
+    Ref<Dropdown> owner;
+
+    void OnPointerClick(const PointerEventData&) override {
+        if (Dropdown* dropdown = owner.get()) dropdown->Hide();
     }
 };
 
@@ -81,13 +85,23 @@ void Dropdown::Show() {
     rootRect->SetSize({Input::kCanvasWidth, Input::kCanvasHeight});
     auto* blocker = root->AddComponent<Image>();
     blocker->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
-    auto* close = root->AddComponent<DropdownItem>();
-    close->owner = this;
+    root->AddComponent<DropdownBlocker>()->owner = this;
 
     const RectTransform* own = RectTransform::Of(gameObject());
     const Rect at = own->WorldRect();
     const float count = static_cast<float>(options.size());
-    const bool below = at.y - count * itemHeight >= 0.0f;
+    const bool below = at.y - count * itemHeight - listPadding >= 0.0f;
+    // Made before the items, so it is drawn under them.
+    GameObject* panelObject = GameObject::Create("Panel", root);
+    auto* panelRect = RectTransform::Of(panelObject);
+    const float listHeight = count * itemHeight;
+    panelRect->SetSize({at.width + 2.0f * listPadding, listHeight + 2.0f * listPadding});
+    panelRect->SetAnchoredPosition(
+        {at.x + at.width * 0.5f, below ? at.y - listHeight * 0.5f : at.y + at.height + listHeight * 0.5f});
+    auto* panel = panelObject->AddComponent<Image>();
+    panel->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    panel->raycastTarget = false;
+    if (dressList) dressList(*panel);
     items_.clear();
     for (std::size_t i = 0; i < options.size(); ++i) {
         GameObject* item = GameObject::Create("Item " + std::to_string(i), root);
@@ -96,8 +110,8 @@ void Dropdown::Show() {
         const float y = below ? at.y - step * itemHeight : at.y + at.height + (count - step) * itemHeight;
         rect->SetSize({at.width, itemHeight});
         rect->SetAnchoredPosition({at.x + at.width * 0.5f, y});
-        item->AddComponent<Image>()->SetColor(static_cast<int>(i) == value_ ? Color{0.8f, 0.8f, 0.8f, 1.0f}
-                                                                            : Color::white);
+        const bool chosen = static_cast<int>(i) == value_;
+        item->AddComponent<Image>()->SetColor(chosen ? Color{0.8f, 0.8f, 0.8f, 1.0f} : Color::white);
         auto* label = GameObject::Create("Item " + std::to_string(i) + " Label", item)->AddComponent<Text>();
         label->SetSize(at.width, itemHeight);
         label->SetText(options[i].text);
@@ -105,6 +119,7 @@ void Dropdown::Show() {
         auto* pick = item->AddComponent<DropdownItem>();
         pick->owner = this;
         pick->index = static_cast<int>(i);
+        if (dressItem) dressItem(*pick, *label, chosen);
         items_.emplace_back(item);
     }
     list_ = root;

@@ -4,8 +4,13 @@
 // (above it when there is no room), on a transparent full-screen blocker. A
 // click on an item selects that option and closes the list; a click anywhere
 // else only closes it. Code changes the selection through SetValue.
+//
+// Each item is a control of its own (it lights up under the pointer as a
+// button does), on a panel spanning the list. The scene that builds the
+// dropdown gives them their look through `dressList` and `dressItem`.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -18,6 +23,8 @@
 #include "engine/UI/Text.h"
 
 namespace engine {
+
+class Image;
 
 class Dropdown : public Selectable, public IPointerClickHandler {
 public:
@@ -52,6 +59,15 @@ public:
 
     // The open list's size per item, in canvas units.
     float itemHeight = 60.0f;
+    // The panel's margin round the items, in canvas units.
+    float listPadding = 0.0f;
+    // Called as the list opens: `panel` lies under the items (clear until
+    // dressed; it never takes the pointer).
+    std::function<void(Image& panel)> dressList;
+    // Called for each item as the list opens: `item` is the option's control
+    // with its Image, `label` its text (the item's size), `chosen`
+    // whether it is the selected option. Unset, items are plain white.
+    std::function<void(Selectable& item, Text& label, bool chosen)> dressItem;
 
     // Opens the list while the control is interactable, enabled and active.
     void OnPointerClick(const PointerEventData& data) override;

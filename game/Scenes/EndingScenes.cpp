@@ -91,14 +91,17 @@ void BuildFinalTrailer() {
 
     auto* arrow = Place(engine::GameObject::Create("Loading Arrow", cutScene), {860.0f, -440.0f}, {80.0f, 80.0f});
     arrow->AddComponent<engine::Image>()->raycastTarget = false;
-    // Right-aligned towards the skip circle, in the smallest readable size.
-    auto* hint = Place(engine::GameObject::Create("Skip Text", cutScene), {440.0f, -470.0f}, {700.0f, 50.0f})
+    // Right-aligned towards the skip circle, in the smallest readable size,
+    // along the top: the trailer's subtitles take the bottom of the screen,
+    // and a long line in either language reaches far to the right.
+    constexpr float kSkipY = 470.0f;
+    auto* hint = Place(engine::GameObject::Create("Skip Text", cutScene), {440.0f, kSkipY}, {700.0f, 50.0f})
                      ->AddComponent<engine::Text>();
     hint->SetSize(700.0f, 50.0f);
     hint->SetFontSize(Style::kSmall);
     hint->SetAlignment(engine::TextAnchor::MiddleRight);
     hint->raycastTarget = false;
-    auto* circle = Place(engine::GameObject::Create("Skip Circle", cutScene), {860.0f, -470.0f}, {60.0f, 60.0f})
+    auto* circle = Place(engine::GameObject::Create("Skip Circle", cutScene), {860.0f, kSkipY}, {60.0f, 60.0f})
                        ->AddComponent<engine::Text>();
     circle->SetSize(60.0f, 60.0f);
     circle->SetColor({1.0f, 1.0f, 1.0f, 0.0f});

@@ -2,6 +2,7 @@
 
 #include "Levels/TamselGamesIntro/WaitIntroEnd.h"
 #include "Scenes/SceneControls.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
@@ -28,7 +29,8 @@ void BuildTamselGamesIntro() {
     video->clip = engine::VideoClip::Load("Videos/intro");
     video->targetTexture = std::make_shared<engine::RenderTexture>(1920, 1080);
 
-    auto* skip = MakeButton(canvas, "Skip", {1760.0f, 90.0f}, "");
+    // Inside the screen with the padding of a window's edge.
+    auto* skip = MakeButton(canvas, "Skip", {1920.0f - Style::kPadding - 180.0f, Style::kPadding + 55.0f}, "");
     Localize(CaptionOf(skip), "b_skip");
     skip->gameObject()->SetActive(false);  // offered only once the video plays
 

@@ -39,6 +39,13 @@ void BuildLoadingScreenScene() {
     for (const char* picture : {"Sprites/LoadingScreens/loading_1", "Sprites/LoadingScreens/loading_2",
                                 "Sprites/LoadingScreens/loading_3"})
         if (auto sprite = engine::Sprite::Load(picture)) loading->loadingScreens.push_back(std::move(sprite));
+    // A picture shows in its own colours; until the instance draws one at
+    // random the first stands in, so no frame shows the plain backdrop. With
+    // none at all the backdrop keeps its ink.
+    if (!loading->loadingScreens.empty()) {
+        background->SetSprite(loading->loadingScreens.front());
+        background->SetColor(engine::Color::white);
+    }
 
     Require(static_cast<bool>(loading->fadeSystem), "Loading Screen", "fadeSystem must be set");
 }

@@ -65,6 +65,24 @@ engine::Dropdown* MakeDropdown(engine::GameObject* parent, const std::string& na
     arrow->raycastTarget = false;
     dropdown->captionText = caption;
     dropdown->AddOptions(options);
+    // The open list in the same look: a panel holding one plate per option,
+    // as tall as the control, lit under the pointer like a button; the
+    // chosen option's caption in the accent.
+    dropdown->itemHeight = 80.0f;
+    dropdown->listPadding = Style::kBorderWidth * 4.0f;
+    dropdown->dressList = [](engine::Image& panel) {
+        panel.SetSprite(Style::Plate("ui_panel"));
+        panel.SetColor(engine::Color::white);
+    };
+    dropdown->dressItem = [](engine::Selectable& item, engine::Text& label, bool chosen) {
+        Style::Dress(&item);
+        const engine::Rect plate = item.GetComponent<engine::Image>()->rect();
+        // Inset as the control's own caption is.
+        label.SetSize(plate.width - 40.0f, plate.height - 10.0f);
+        label.SetFontSize(Style::kBody);
+        label.SetAlignment(engine::TextAnchor::MiddleLeft);
+        label.SetColor(chosen ? Style::kAccent : Style::kText);
+    };
     return dropdown;
 }
 

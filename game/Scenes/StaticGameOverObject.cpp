@@ -38,14 +38,23 @@ StaticGameOver* BuildStaticGameOver(engine::GameObject* canvas, const std::vecto
     noClick->SetActive(false);
 
     auto* menu = FullScreen(root, "Game Over Menu");
-    auto* background = menu->AddComponent<engine::Image>();
+    auto* backdrop = menu->AddComponent<engine::Image>();
+    backdrop->SetColor(Style::kInk);
+    backdrop->raycastTarget = false;
+    // The hint's picture whole at the left, in its own 16:9 frame, and the
+    // texts on a panel of the same size at its right: nothing lies over the
+    // picture. Both stay under the band at the top where an unlocked
+    // achievement's pop-up slides in.
+    const glm::vec2 frameSize{880.0f, 495.0f};
+    constexpr float kRowY = 70.0f;
+    auto* picture = Place(engine::GameObject::Create("Hint Picture", menu), {-470.0f, kRowY}, frameSize);
+    auto* background = picture->AddComponent<engine::Image>();
     background->raycastTarget = false;
-    // The texts on a panel of their own, so they read on any hint picture.
-    const glm::vec2 panelSize{1560.0f, 480.0f};
-    auto* panel = MakePanel(menu, "Game Over Panel", {0.0f, 160.0f}, panelSize, Style::kPanel);
-    const float inner = panelSize.x - 2.0f * Style::kPadding;
-    auto* diedBy = MakeText(panel, "Died By", {0.0f, 140.0f}, {inner, 100.0f}, Style::kHeading);
-    auto* howTo = MakeText(panel, "How To", {0.0f, -60.0f}, {inner, 240.0f}, Style::kBody);
+    auto* panel = MakePanel(menu, "Game Over Panel", {470.0f, kRowY}, frameSize, Style::kPanel);
+    const float inner = frameSize.x - 2.0f * Style::kPadding;
+    // Room for a cause that wraps onto a second line, and a hint of four.
+    auto* diedBy = MakeText(panel, "Died By", {0.0f, 120.0f}, {inner, 150.0f}, Style::kHeading);
+    auto* howTo = MakeText(panel, "How To", {0.0f, -90.0f}, {inner, 230.0f}, Style::kBody);
     auto* retry = MakeButton(menu, "Retry", {-260.0f, -320.0f}, "");
     Localize(CaptionOf(retry), "b_retry");
     auto* exit = MakeButton(menu, "Exit", {260.0f, -320.0f}, "");

@@ -215,6 +215,63 @@ TEST_F(DropdownToggleTest, SceneCallsGetTheIndexSkipDestroyedTargetsAndOneFailur
     EXPECT_EQ(dropdown->onValueChanged.StoredCalls().size(), 3u) << "the scene's calls stay";
 }
 
+// The scene gives the open list its look: a panel under the items, each item
+// dressed knowing whether it is the chosen option, and an item that lights
+// up under the pointer as a button does.
+TEST_F(DropdownToggleTest, TheOpenListIsDressedByItsSceneAndItsItemsLightUpUnderThePointer) {
+    Dropdown* dropdown = nullptr;
+    struct Dressed {
+        std::string text;
+        bool chosen;
+    };
+    std::vector<Dressed> dressed;
+    Image* panel = nullptr;
+    Load([&](GameObject* canvas) {
+        dropdown = MakeDropdown(canvas, {"Alto", "Medio", "Bajo"});
+        dropdown->itemHeight = 80.0f;
+        dropdown->listPadding = 8.0f;
+        dropdown->dressList = [&](Image& p) { panel = &p; };
+        dropdown->dressItem = [&](Selectable& item, Text& label, bool chosen) {
+            EXPECT_NE(item.GetComponent<Image>(), nullptr);
+            dressed.push_back({label.text(), chosen});
+        };
+    });
+    dropdown->SetValue(1);
+    pointer::Click(t, dropdown->gameObject());
+    ASSERT_TRUE(dropdown->IsExpanded());
+    ASSERT_EQ(dressed.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dressed[static_cast<std::size_t>(i)].text, dropdown->options[static_cast<std::size_t>(i)].text);
+        EXPECT_EQ(dressed[static_cast<std::size_t>(i)].chosen, i == 1) << i;
+    }
+
+    // The panel holds the three items and its margin, and lies under them.
+    ASSERT_NE(panel, nullptr);
+    const Rect around = RectTransform::Of(panel->gameObject())->WorldRect();
+    const Rect control = RectTransform::Of(dropdown->gameObject())->WorldRect();
+    EXPECT_FLOAT_EQ(around.width, control.width + 16.0f);
+    EXPECT_FLOAT_EQ(around.height, 3 * 80.0f + 16.0f);
+    EXPECT_FLOAT_EQ(around.y + around.height, control.y + 8.0f) << "hangs from the control's lower edge";
+    EXPECT_FALSE(panel->raycastTarget);
+    const std::vector<GameObject*>& order = panel->gameObject()->parent()->children();
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), panel->gameObject()) << "drawn before the items";
+
+    auto* last = dropdown->ItemObject(2)->GetComponent<Selectable>();
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->isHighlighted());
+    pointer::MoveTo(t, pointer::CentreOf(dropdown->ItemObject(2)));
+    EXPECT_TRUE(last->isHighlighted());
+    EXPECT_FALSE(dropdown->ItemObject(0)->GetComponent<Selectable>()->isHighlighted());
+
+    // A click on the panel's margin is a click beside the items: the list
+    // closes and the choice stays.
+    pointer::PressAt(t, {around.x + 2.0f, around.y + 2.0f});
+    pointer::ReleaseAt(t, {around.x + 2.0f, around.y + 2.0f});
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->value(), 1);
+}
+
 // ---------------------------------------------------------------- toggle
 
 TEST_F(DropdownToggleTest, AClickThroughThePointerFlipsTheToggleAndItsCheckMark) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/UI/EventSystem.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
 #include "frontend/LayoutCheck.h"
 #include "support/TestEngine.h"
@@ -68,6 +70,16 @@ engine::GameObject* Screen() {
     Label("Back Label", back, {360.0f, 100.0f}, "Back", 40, kText);
     return canvas;
 }
+
+// A picture laid over the whole canvas in `tint`, not taking the pointer.
+void Picture(engine::GameObject* canvas, std::shared_ptr<const engine::Sprite> sprite, engine::Color tint) {
+    ASSERT_TRUE(sprite);
+    auto* image = Plate("Picture", canvas, {0.0f, 0.0f}, {1920.0f, 1080.0f}, tint);
+    image->SetSprite(std::move(sprite));
+    image->raycastTarget = false;
+}
+
+std::shared_ptr<const engine::Sprite> LoadingPicture() { return engine::Sprite::Load("Sprites/LoadingScreens/loading_1"); }
 
 struct Expected {
     Kind kind;
@@ -168,6 +180,27 @@ INSTANTIATE_TEST_SUITE_P(
                  entry->SetAlignment(engine::TextAnchor::UpperLeft);
                  entry->SetSize(600.0f, entry->preferredHeight());
              },
+             {}},
+        // A loading screen's picture tinted with the backdrop's ink reads
+        // as a black screen; in its own colours, or a plate tinted dark as a
+        // screen's ground, it passes.
+        Case{"a full-screen picture tinted nearly black",
+             [](engine::GameObject* canvas) { Picture(canvas, LoadingPicture(), kInk); },
+             {{Kind::DimPicture, "Canvas/Picture"}}},
+        Case{"a full-screen picture at a third of its brightness",
+             [](engine::GameObject* canvas) {
+                 Picture(canvas, LoadingPicture(), {0.3f, 0.3f, 0.3f, 1.0f});
+             },
+             {{Kind::DimPicture, "Canvas/Picture"}}},
+        Case{"a full-screen picture in its own colours",
+             [](engine::GameObject* canvas) {
+                 Picture(canvas, LoadingPicture(), engine::Color::white);
+             },
+             {}},
+        Case{"a full-screen plate tinted black",
+             [](engine::GameObject* canvas) { // Sliced as the scenes' plates are.
+                 Picture(canvas, std::make_shared<const engine::Sprite>("ui_button", 32.0f, 32.0f, 100.0f, 8.0f),
+                         {0, 0, 0, 1.0f}); },
              {}},
         Case{"a disabled caption may be dim",
              [](engine::GameObject*) {

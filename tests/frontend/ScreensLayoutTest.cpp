@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,7 +71,9 @@ struct Shot {
     std::string language;
 };
 
-void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.state.name << "-" << shot.language; }
+void PrintTo(const Shot& shot, std::ostream* out) {
+    *out << shot.state.name << "-" << shot.language << " at " << shot.state.width << "x" << shot.state.height;
+}
 
 std::vector<Shot> Shots() {
     std::string error;
@@ -77,6 +82,27 @@ std::vector<Shot> Shots() {
         for (const char* language : {"en", "es"}) shots.push_back({state, language});
     if (!error.empty()) ADD_FAILURE() << error;
     return shots;
+}
+
+// Every state again in a small window of another shape than the canvas's:
+// the texts are drawn smaller than they were measured, and the canvas sits
+// between bars.
+std::vector<Shot> SmallWindowShots() {
+    std::vector<Shot> shots;
+    for (Shot shot : Shots()) {
+        if (shot.state.width != 1920 || shot.state.height != 1080) continue;
+        shot.state.width = 800;
+        shot.state.height = 600;
+        shots.push_back(std::move(shot));
+    }
+    return shots;
+}
+
+std::string ShotName(const ::testing::TestParamInfo<Shot>& info) {
+    std::string name = info.param.state.name + "_" + info.param.language;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
 }
 
 class ScreensLayoutTest : public ::testing::TestWithParam<Shot> {
@@ -91,14 +117,37 @@ TEST(ScreensTableTest, TheCatalogueHasEveryStateInBothLanguages) {
     EXPECT_GE(states.size() * 2, 40u);
 }
 
+// README's pictures are the catalogue's: each is named STATE-LANGUAGE.png
+// after a row of the table, so a new run of scripts/screens.sh remakes it.
+TEST(ScreensTableTest, EveryReadmePictureIsACatalogueState) {
+    std::string error;
+    const auto states = screens::ReadTable(GLOAMWICK_SCREENS_TABLE, error);
+    ASSERT_TRUE(error.empty()) << error;
+    const std::filesystem::path readme = std::filesystem::path(GLOAMWICK_SCREENS_TABLE).parent_path() / ".." / "README.md";
+    std::ifstream in(readme);
+    ASSERT_TRUE(in) << readme;
+    const std::regex picture(R"(docs/screens/([A-Za-z0-9-]+)-(en|es)\.png)");
+    int seen = 0;
+    for (std::string line; std::getline(in, line);)
+        for (std::sregex_iterator m(line.begin(), line.end(), picture), end; m != end; ++m) {
+            ++seen;
+            const std::string name = (*m)[1];
+            EXPECT_TRUE(std::any_of(states.begin(), states.end(), [&](const auto& s) { return s.name == name; }))
+                << (*m)[0] << " is no state of the catalogue";
+        }
+    EXPECT_GT(seen, 0) << "README shows no picture of the catalogue";
+}
+
 // Plays the shot and checks its frame; a state being mended is skipped.
 void CheckLayout(const Shot& shot) {
-    const std::string state = shot.state.name + "-" + shot.language;
+    std::string state = shot.state.name + "-" + shot.language;
+    if (shot.state.width != 1920 || shot.state.height != 1080)
+        state += "-" + std::to_string(shot.state.width) + "x" + std::to_string(shot.state.height);
     screens::SystemLanguage language(shot.language);
     PublishedVersion published(shot.state.published);
     engine::testing::TestEngine t;
     std::string error;
-    auto check = frontend::LayoutCheck::Open(error);
+    auto check = frontend::LayoutCheck::Open(error, shot.state.width, shot.state.height);
     ASSERT_TRUE(check) << error;
     ASSERT_TRUE(screens::Play(t, shot.state, error)) << error;
     if (!shot.state.shows.empty()) {
@@ -114,13 +163,8 @@ void CheckLayout(const Shot& shot) {
 
 TEST_P(ScreensLayoutTest, PassesTheLayoutCheck) { CheckLayout(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, ScreensLayoutTest, ::testing::ValuesIn(Shots()),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                             std::string name = info.param.state.name + "_" + info.param.language;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Catalogue, ScreensLayoutTest, ::testing::ValuesIn(Shots()), ShotName);
+INSTANTIATE_TEST_SUITE_P(SmallWindow, ScreensLayoutTest, ::testing::ValuesIn(SmallWindowShots()), ShotName);
 
 // The developer panel opens only in a developer build, which the catalogue's
 // executable is not; here the game is told it is one.

@@ -40,7 +40,22 @@ struct State {
     // the state is played; empty: the lines above.
     std::filesystem::path inputFile;
     std::string published;  // the version record the menu is told of; empty: none
+    // The window the picture is drawn for.
+    int width = 1920;
+    int height = 1080;
 };
+
+// "WxH" into its two sizes; false for anything else.
+inline bool ReadWindow(const std::string& text, int& width, int& height) {
+    int w = 0;
+    int h = 0;
+    char x = 0;
+    std::istringstream in(text);
+    if (!(in >> w >> x >> h) || x != 'x' || w < 1 || h < 1 || !(in >> std::ws).eof()) return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 inline std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r");
@@ -83,13 +98,14 @@ inline std::vector<State> ReadTable(const std::filesystem::path& file, std::stri
         std::stringstream row(line);
         std::string field;
         while (std::getline(row, field, '|')) fields.push_back(Trim(field));
-        while (fields.size() >= 6 && fields.size() < 8) fields.emplace_back();
-        if (fields.size() != 8 || !data.contains(fields[1]) || (!fields[7].empty() && !published.contains(fields[7]))) {
+        while (fields.size() >= 6 && fields.size() < 9) fields.emplace_back();
+        State s;
+        if (fields.size() != 9 || !data.contains(fields[1]) || (!fields[7].empty() && !published.contains(fields[7])) ||
+            (!fields[8].empty() && !ReadWindow(fields[8], s.width, s.height))) {
             error = "line " + std::to_string(number) +
-                    ": expected NAME | DATA | SCENE | SEED | AT | SHOWS | INPUT | PUBLISHED";
+                    ": expected NAME | DATA | SCENE | SEED | AT | SHOWS | INPUT | PUBLISHED | WINDOW";
             return {};
         }
-        State s;
         s.name = fields[0];
         s.data = data[fields[1]];
         s.scene = fields[2] == "-" ? "" : fields[2];
