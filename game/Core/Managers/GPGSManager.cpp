@@ -20,8 +20,8 @@ namespace {
 constexpr const char* kAchievementsKey = "Achievements";
 
 void LogUnreadableAsset(const std::string& file, const std::string& id, const std::string& why) {
-    std::string line = "Achievement asset " + file;
-    if (!id.empty()) line += " (achievement [" + id + "])";
+    std::string line = "Achievement asset " + engine::Printable(file);
+    if (!id.empty()) line += " (achievement [" + engine::Printable(id) + "])";
     line += " " + why + "; it is missing from this run, and a stored status of it is kept";
     engine::Debug::LogError(line);
 }
@@ -53,7 +53,8 @@ void GPGSManager::LoadCatalogue() {
                 continue;
             }
             if (!ids.insert(copy->id).second) {
-                engine::Debug::LogWarning("Logro duplicado ignorado [" + copy->id + "] en " + folder + "/" + name);
+                engine::Debug::LogWarning("Logro duplicado ignorado [" + engine::Printable(copy->id) + "] en " +
+                                          folder + "/" + engine::Printable(name));
                 continue;
             }
             list.push_back(std::move(copy));
