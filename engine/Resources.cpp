@@ -116,7 +116,8 @@ std::vector<std::pair<std::string, nlohmann::ordered_json>> Resources::LoadAllJs
 
     std::error_code ec;
     if (!fs::is_directory(*dir, ec)) {
-        Debug::LogWarning(std::string(what) + ": no folder " + Quoted(folder) + " at " + Printable(dir->string()) + ".");
+        Debug::LogWarning(std::string(what) + ": no folder " + Quoted(folder) + " at " + Printable(dir->string()) +
+                          ".");
         return out;
     }
     std::vector<fs::path> files;

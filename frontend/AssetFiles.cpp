@@ -144,7 +144,8 @@ SDL_Texture* LoadPicture(SDL_Renderer* renderer, const std::filesystem::path& fi
         return nullptr;
     }
     // Decoded from the bytes checked, never from the file again.
-    SDL_Texture* texture = IMG_LoadTexture_RW(renderer, SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    SDL_RWops* from = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Texture* texture = IMG_LoadTexture_RW(renderer, from, 1);
     if (!texture)
         engine::Debug::LogWarning("Front end: cannot read the picture " + name + ": " +
                                   engine::Printable(IMG_GetError()));
@@ -162,8 +163,8 @@ Mix_Chunk* LoadSound(const std::filesystem::path& file) {
     }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     if (!chunk)
-        engine::Debug::LogWarning("Front end: cannot read the sound " + name + ": " + engine::Printable(Mix_GetError()) +
-                                  "; its stand-in plays");
+        engine::Debug::LogWarning("Front end: cannot read the sound " + name + ": " +
+                                  engine::Printable(Mix_GetError()) + "; its stand-in plays");
     return chunk;
 }
 

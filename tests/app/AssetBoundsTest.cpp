@@ -91,12 +91,6 @@ GameRun RunGame(const std::vector<std::string>& env, const std::vector<std::stri
     return run;
 }
 
-#ifdef GLOAMWICK_WINDOW_RUN_WITHOUT_LEAK_CHECK
-constexpr const char* kWindowSanitizer = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
-#else
-constexpr const char* kWindowSanitizer = "GLOAMWICK_NO_SANITIZER=1";
-#endif
-
 // The shipped assets copied under a folder whose name carries a terminal
 // escape, with the hostile files put in.
 class HostileAssetsTest : public ::testing::Test {
@@ -155,11 +149,13 @@ TEST_F(HostileAssetsTest, AHeadlessMenuDrawsAndRecordsItsStandInsAndStaysSmall) 
 
 TEST_F(HostileAssetsTest, AMenuInAWindowDrawsAndPlaysItsStandInsAndStaysSmall) {
     const engine::testing::Xvfb x;
-    ASSERT_FALSE(x.display().empty()) << "no Xvfb";
+    if (x.display().empty()) GTEST_SKIP() << "Xvfb could not start";
     std::vector<std::string> env = Env();
     env.push_back("DISPLAY=" + x.display());
     env.push_back("SDL_AUDIODRIVER=dummy");
-    env.push_back(kWindowSanitizer);
+#ifdef GLOAMWICK_WINDOW_RUN_WITHOUT_LEAK_CHECK
+    env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+#endif
     std::vector<std::string> args = Args();
     args.push_back("--window");
     args.push_back("640x360");

@@ -108,7 +108,8 @@ std::vector<std::pair<std::string, nlohmann::ordered_json>> GPGSManager::ReadAss
     const fs::path dir = engine::AssetsDir() / "Resources" / folder;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        engine::Debug::LogWarning(std::string("No achievement folder ") + folder + " at " + dir.string());
+        engine::Debug::LogWarning(std::string("No achievement folder ") + folder + " at " +
+                                  engine::Printable(dir.string()));
         return out;
     }
     std::vector<fs::path> files;
@@ -116,7 +117,9 @@ std::vector<std::pair<std::string, nlohmann::ordered_json>> GPGSManager::ReadAss
         std::error_code kind;
         if (it->path().extension() == ".json" && !it->is_directory(kind)) files.push_back(it->path());
     }
-    if (ec) engine::Debug::LogError("Could not list the achievement folder " + dir.string() + ": " + ec.message());
+    if (ec)
+        engine::Debug::LogError("Could not list the achievement folder " + engine::Printable(dir.string()) + ": " +
+                                ec.message());
     // Directory order differs between file systems; the catalogue's load
     // order must not.
     std::sort(files.begin(), files.end(),
