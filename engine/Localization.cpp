@@ -34,7 +34,12 @@ LocalizationState& State() {
     return state;
 }
 
-std::string Quoted(std::string_view text) { return "'" + Printable(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    std::string quoted = "'";
+    quoted += Printable(text);
+    quoted += '\'';
+    return quoted;
+}
 
 // The shipped tables are a few kilobytes; a file past this is not one, and
 // reading it whole would cost the start its memory.

@@ -15,7 +15,12 @@ namespace fs = std::filesystem;
 
 int g_unloadCount = 0;
 
-std::string Quoted(std::string_view text) { return "'" + Printable(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    std::string quoted = "'";
+    quoted += Printable(text);
+    quoted += '\'';
+    return quoted;
+}
 
 // Assets are data the game ships, never arbitrary files: a path may not climb
 // out of the Resources folder or name a place of its own.
