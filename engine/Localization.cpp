@@ -2,16 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
-#include <system_error>
 #include <utility>
 
 #include "engine/Assets.h"
 #include "engine/Debug.h"
+#include "engine/FileAccess.h"
 
 namespace engine {
 namespace {
@@ -36,7 +34,16 @@ LocalizationState& State() {
     return state;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    std::string quoted = "'";
+    quoted += Printable(text);
+    quoted += '\'';
+    return quoted;
+}
+
+// The shipped tables are a few kilobytes; a file past this is not one, and
+// reading it whole would cost the start its memory.
+constexpr std::size_t kMaxTableBytes = 4 * 1024 * 1024;
 
 // A table name becomes part of a file path, so it must not be able to reach
 // outside the Localization folder.
@@ -53,35 +60,25 @@ Table LoadTable(std::string_view name) {
         return table;
     }
     const std::filesystem::path file = AssetsDir() / "Localization" / (std::string(name) + ".json");
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) {
-        Debug::LogWarning("Localization: string table " + Quoted(name) + " not found at " + file.string() +
+    const std::string where = "Localization: string table " + Quoted(name) + " at " + Printable(file.string());
+    std::string text;
+    const FileRead read = ReadRegularFile(file, kMaxTableBytes, text);
+    if (read.status == FileRead::Status::Missing) {
+        Debug::LogWarning("Localization: string table " + Quoted(name) + " not found at " + Printable(file.string()) +
                           "; its keys will show untranslated.");
         return table;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        Debug::LogError("Localization: string table " + Quoted(name) + " at " + file.string() +
-                        " is not a regular file; its keys will show untranslated.");
+    if (read.status != FileRead::Status::Ok) {
+        Debug::LogError(where + " " + read.why + "; its keys will show untranslated.");
         return table;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        Debug::LogError("Localization: could not read string table " + Quoted(name) + " at " + file.string() +
-                        "; its keys will show untranslated.");
-        return table;
-    }
-    const nlohmann::json json = nlohmann::json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) {
-        Debug::LogError("Localization: string table " + Quoted(name) + " at " + file.string() +
-                        " is not valid JSON; its keys will show untranslated.");
+        Debug::LogError(where + " is not valid JSON; its keys will show untranslated.");
         return table;
     }
     if (!json.is_object()) {
-        Debug::LogError("Localization: string table " + Quoted(name) + " at " + file.string() +
-                        " must be a JSON object of key -> {locale: text}; its keys will show untranslated.");
+        Debug::LogError(where + " must be a JSON object of key -> {locale: text}; its keys will show untranslated.");
         return table;
     }
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/Assets.h"
 #include "engine/Debug.h"
+#include "engine/FileAccess.h"
 
 namespace engine {
 namespace {
@@ -16,7 +15,12 @@ namespace fs = std::filesystem;
 
 int g_unloadCount = 0;
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    std::string quoted = "'";
+    quoted += Printable(text);
+    quoted += '\'';
+    return quoted;
+}
 
 // Assets are data the game ships, never arbitrary files: a path may not climb
 // out of the Resources folder or name a place of its own.
@@ -47,20 +51,20 @@ bool IsRegularFile(const fs::path& file) {
 }
 
 std::optional<std::string> ReadFile(std::string_view what, const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream buffer;
-    if (in) buffer << in.rdbuf();
-    if (!in || in.bad()) {
-        Debug::LogError(std::string(what) + ": could not read " + file.string() + ".");
+    std::string text;
+    const FileRead read = ReadRegularFile(file, Resources::kMaxAssetBytes, text);
+    if (read.status != FileRead::Status::Ok) {
+        Debug::LogError(std::string(what) + ": could not read " + Printable(file.string()) + ": it " +
+                        (read.status == FileRead::Status::Missing ? "is missing" : read.why) + ".");
         return std::nullopt;
     }
-    return std::move(buffer).str();
+    return text;
 }
 
 std::optional<nlohmann::ordered_json> Parse(std::string_view what, const std::string& text, const fs::path& file) {
     nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) {
-        Debug::LogError(std::string(what) + ": " + file.string() + " is not valid JSON.");
+        Debug::LogError(std::string(what) + ": " + Printable(file.string()) + " is not valid JSON.");
         return std::nullopt;
     }
     return json;
@@ -87,7 +91,7 @@ std::optional<std::pair<std::string, fs::path>> LoadTextWithPath(std::string_vie
     const std::optional<fs::path> file = FindText(*base);
     if (!file) {
         Debug::LogWarning(std::string(what) + ": no asset " + Quoted(path) + " under " +
-                          (AssetsDir() / "Resources").string() + " (tried .json, .txt and the exact name).");
+                          Printable((AssetsDir() / "Resources").string()) + " (tried .json, .txt and the exact name).");
         return std::nullopt;
     }
     std::optional<std::string> text = ReadFile(what, *file);
@@ -117,7 +121,8 @@ std::vector<std::pair<std::string, nlohmann::ordered_json>> Resources::LoadAllJs
 
     std::error_code ec;
     if (!fs::is_directory(*dir, ec)) {
-        Debug::LogWarning(std::string(what) + ": no folder " + Quoted(folder) + " at " + dir->string() + ".");
+        Debug::LogWarning(std::string(what) + ": no folder " + Quoted(folder) + " at " + Printable(dir->string()) +
+                          ".");
         return out;
     }
     std::vector<fs::path> files;
@@ -126,7 +131,7 @@ std::vector<std::pair<std::string, nlohmann::ordered_json>> Resources::LoadAllJs
         if (file.extension() == ".json" && IsRegularFile(file)) files.push_back(file);
     }
     if (ec) {
-        Debug::LogError(std::string(what) + ": could not list " + dir->string() + ": " + ec.message() + ".");
+        Debug::LogError(std::string(what) + ": could not list " + Printable(dir->string()) + ": " + ec.message() + ".");
     }
     // Directory order differs between file systems; the game relies on a
     // stable order (level lists, for one).

@@ -2,6 +2,7 @@
 // Loading bundled data by path under AssetsDir()/"Resources", as the game
 // names it ("Levels/level1", without extension).
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -13,6 +14,10 @@ namespace engine {
 
 class Resources {
 public:
+    // A bundled text is a few kilobytes; a file past this (or one that is not
+    // a regular file) is refused with an error rather than read whole.
+    static constexpr std::size_t kMaxAssetBytes = 4 * 1024 * 1024;
+
     // Tries "<path>.json", then "<path>.txt", then "<path>" itself. A missing
     // asset logs a warning; a path with ".." or an absolute path is refused
     // with an error. Both return nullopt.

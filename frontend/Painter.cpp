@@ -1,7 +1,5 @@
 #include "frontend/Painter.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,6 +17,7 @@
 #include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
 #include "engine/Video/VideoPlayer.h"
+#include "frontend/AssetFiles.h"
 #include "frontend/Palette.h"
 #include "frontend/RichText.h"
 #include "frontend/views/VideoStandIn.h"
@@ -381,11 +380,7 @@ bool Painter::IsVeil(const DrawItem& item) {
 SDL_Texture* Painter::SpriteTexture(const std::string& name) {
     if (const auto it = sprites_.find(name); it != sprites_.end()) return it->second;
     SDL_Texture* texture = nullptr;
-    if (const auto file = assets_.Picture(name)) {
-        texture = IMG_LoadTexture(renderer_, file->c_str());
-        if (!texture)
-            engine::Debug::LogWarning("Front end: cannot read the picture " + file->string() + ": " + IMG_GetError());
-    }
+    if (const auto file = assets_.Picture(name)) texture = LoadPicture(renderer_, *file);
     // Remembered either way: a sprite without a picture is drawn as the
     // neutral plate, and its file is not looked for again every frame.
     sprites_[name] = texture;

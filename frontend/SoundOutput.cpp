@@ -9,6 +9,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Time.h"
+#include "frontend/AssetFiles.h"
 #include "frontend/AssetIndex.h"
 #include "frontend/ClipPreparer.h"
 #include "frontend/QuietStderr.h"
@@ -145,15 +146,12 @@ void SoundOutput::LoadFiles(const std::vector<Voice>& voices) {
             if (!device_->Open(false)) device_.reset();
         }
         if (!device_) {
-            engine::Debug::LogWarning("Front end: no decoder for " + file->string() + ", its stand-in plays");
+            engine::Debug::LogWarning("Front end: no decoder for " + engine::Printable(file->string()) +
+                                      ", its stand-in plays");
             continue;
         }
-        Mix_Chunk* chunk = Mix_LoadWAV(file->c_str());
-        if (!chunk) {
-            engine::Debug::LogWarning("Front end: cannot read the sound " + file->string() + ": " + Mix_GetError() +
-                                      "; its stand-in plays");
-            continue;
-        }
+        Mix_Chunk* chunk = LoadSound(*file);
+        if (!chunk) continue;
         // Decoded to the opened format by SDL_mixer: 16-bit stereo at kRate.
         const auto* pcm = reinterpret_cast<const Sint16*>(chunk->abuf);
         std::vector<float> stereo(chunk->alen / sizeof(Sint16));

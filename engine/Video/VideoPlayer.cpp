@@ -53,6 +53,12 @@ std::shared_ptr<const VideoClip> VideoClip::Load(std::string_view path) {
                               std::to_string(static_cast<int>(kDefaultFrameRate)) + ".");
         }
     }
+    // Its frames are counted in whole numbers; past 2^53 a double no longer
+    // holds each one, and past 2^64 converting the count is undefined.
+    if (length * rate > 9007199254740992.0) {
+        Debug::LogError(where + " has a \"length\" of more frames than any video holds.");
+        return nullptr;
+    }
     return std::make_shared<const VideoClip>(std::filesystem::path(path).filename().string(), length, rate);
 }
 

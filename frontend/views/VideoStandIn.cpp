@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Assets.h"
 #include "engine/Debug.h"
+#include "engine/FileAccess.h"
 #include "engine/Localization.h"
 #include "engine/UI/RawImage.h"
 #include "engine/Video/VideoPlayer.h"
@@ -25,6 +25,8 @@ constexpr int kNoiseHeight = 90;
 // The studio whose card opens the game, as its intro scene is named.
 constexpr const char* kStudio = "TamselGames";
 constexpr const char* kSubtitleTable = "Cinematics";
+// As the localisation service caps its tables: a file past it is no table.
+constexpr std::size_t kMaxSubtitleBytes = 4 * 1024 * 1024;
 
 constexpr C kInk{11, 12, 15, 255};
 constexpr C kAccent{217, 164, 65, 255};
@@ -193,8 +195,10 @@ void VideoStandIn::Draw(Painter& p, const engine::RawImage& image, const engine:
 
         if (!subtitlesRead_) {
             subtitlesRead_ = true;
-            std::ifstream in(engine::AssetsDir() / "Localization" / (std::string(kSubtitleTable) + ".json"));
-            const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+            std::string text;
+            engine::ReadRegularFile(engine::AssetsDir() / "Localization" / (std::string(kSubtitleTable) + ".json"),
+                                    kMaxSubtitleBytes, text);
+            const nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
             if (table.is_object())
                 for (const auto& [key, value] : table.items()) subtitles_.push_back(key);
             else

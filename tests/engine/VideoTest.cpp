@@ -433,6 +433,8 @@ TEST(VideoClipTest, LoadsByPathAndRefusesBadData) {
         {"nolength", R"({"frameRate": 30})", LogType::Error},
         {"text", R"({"length": "long"})", LogType::Error},
         {"negative", R"({"length": -1})", LogType::Error},
+        {"endless", R"({"length": 1e300})", LogType::Error},
+        {"frantic", R"({"length": 10, "frameRate": 1e300})", LogType::Error},
         {"array", R"([3.0])", LogType::Error},
         {"missing", nullptr, LogType::Warning},
     };

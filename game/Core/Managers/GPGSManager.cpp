@@ -20,8 +20,8 @@ namespace {
 constexpr const char* kAchievementsKey = "Achievements";
 
 void LogUnreadableAsset(const std::string& file, const std::string& id, const std::string& why) {
-    std::string line = "Achievement asset " + file;
-    if (!id.empty()) line += " (achievement [" + id + "])";
+    std::string line = "Achievement asset " + engine::Printable(file);
+    if (!id.empty()) line += " (achievement [" + engine::Printable(id) + "])";
     line += " " + why + "; it is missing from this run, and a stored status of it is kept";
     engine::Debug::LogError(line);
 }
@@ -53,7 +53,8 @@ void GPGSManager::LoadCatalogue() {
                 continue;
             }
             if (!ids.insert(copy->id).second) {
-                engine::Debug::LogWarning("Logro duplicado ignorado [" + copy->id + "] en " + folder + "/" + name);
+                engine::Debug::LogWarning("Logro duplicado ignorado [" + engine::Printable(copy->id) + "] en " +
+                                          folder + "/" + engine::Printable(name));
                 continue;
             }
             list.push_back(std::move(copy));
@@ -107,7 +108,8 @@ std::vector<std::pair<std::string, nlohmann::ordered_json>> GPGSManager::ReadAss
     const fs::path dir = engine::AssetsDir() / "Resources" / folder;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        engine::Debug::LogWarning(std::string("No achievement folder ") + folder + " at " + dir.string());
+        engine::Debug::LogWarning(std::string("No achievement folder ") + folder + " at " +
+                                  engine::Printable(dir.string()));
         return out;
     }
     std::vector<fs::path> files;
@@ -115,7 +117,9 @@ std::vector<std::pair<std::string, nlohmann::ordered_json>> GPGSManager::ReadAss
         std::error_code kind;
         if (it->path().extension() == ".json" && !it->is_directory(kind)) files.push_back(it->path());
     }
-    if (ec) engine::Debug::LogError("Could not list the achievement folder " + dir.string() + ": " + ec.message());
+    if (ec)
+        engine::Debug::LogError("Could not list the achievement folder " + engine::Printable(dir.string()) + ": " +
+                                ec.message());
     // Directory order differs between file systems; the catalogue's load
     // order must not.
     std::sort(files.begin(), files.end(),

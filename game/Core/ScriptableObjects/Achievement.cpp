@@ -1,6 +1,9 @@
 #include "Core/ScriptableObjects/Achievement.h"
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "Core/Managers/StoredRecordReader.h"
 #include "engine/Debug.h"
@@ -13,6 +16,32 @@ namespace {
 bool SpanishSelected() {
     const engine::Locale* locale = engine::LocalizationSettings::SelectedLocale();
     return locale && locale->code == "es";
+}
+
+// A number of the asset as the 32-bit field it fills, absent as 0. A number
+// beyond the field is refused: converting it would be undefined, and no
+// value it could be cut to is what the author meant.
+std::int32_t AssetInt32(const nlohmann::ordered_json& asset, const char* key) {
+    const auto it = asset.find(key);
+    if (it == asset.end()) return 0;
+    if (!it->is_number()) throw std::runtime_error(std::string("\"") + key + "\" is not a number");
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    bool inRange = false;
+    if (it->is_number_unsigned()) {
+        inRange = it->get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
+    } else if (it->is_number_integer()) {
+        const std::int64_t v = it->get<std::int64_t>();
+        inRange = v >= kMin && v <= kMax;
+    } else {
+        // Cut towards zero, as the integer field always read a fraction.
+        const double v = it->get<double>();
+        inRange = v > static_cast<double>(kMin) - 1.0 && v < static_cast<double>(kMax) + 1.0;
+    }
+    if (!inRange)
+        throw std::runtime_error(std::string("\"") + key + "\" " + it->dump() + " is out of range (" +
+                                 std::to_string(kMin) + " to " + std::to_string(kMax) + ")");
+    return it->is_number_float() ? static_cast<std::int32_t>(it->get<double>()) : it->get<std::int32_t>();
 }
 
 }  // namespace
@@ -119,7 +148,7 @@ Achievement Achievement::FromAsset(const nlohmann::ordered_json& asset) {
     Achievement a;
     a.id = asset.at("id").get<std::string>();
     if (a.id.empty()) throw std::runtime_error("an achievement asset has an empty id");
-    a.order = asset.value("order", 0);
+    a.order = AssetInt32(asset, "order");
     if (asset.contains("title")) {
         a.title.english = asset["title"].value("english", "");
         a.title.spanish = asset["title"].value("spanish", "");
@@ -128,8 +157,8 @@ Achievement Achievement::FromAsset(const nlohmann::ordered_json& asset) {
         a.description.english = asset["description"].value("english", "");
         a.description.spanish = asset["description"].value("spanish", "");
     }
-    a.rarity = static_cast<Rarity>(asset.value("rarity", 0));
-    a.status = static_cast<Status>(asset.value("status", 0));
+    a.rarity = static_cast<Rarity>(AssetInt32(asset, "rarity"));
+    a.status = static_cast<Status>(AssetInt32(asset, "status"));
     a.isOnGooglePlay = asset.value("isOnGooglePlay", false);
     if (asset.contains("image") && asset["image"].is_string()) a.image = engine::Sprite::Load(asset["image"].get<std::string>());
     return a;

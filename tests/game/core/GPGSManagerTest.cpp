@@ -450,6 +450,46 @@ TEST_F(OwnCatalogueTest, DuplicateIdsKeepTheFirstWithAWarning) {
     EXPECT_TRUE(t.log().Contains("twin"));
 }
 
+// An asset's numbers fill 32-bit fields: one beyond them is refused with its
+// file named, never converted (which is undefined), and the rest still load.
+TEST_F(OwnCatalogueTest, NumbersBeyondTheirFieldsRefuseTheirAssetWithALogLine) {
+    const struct {
+        const char* id;
+        const char* numbers;
+        bool loads;
+    } cases[] = {
+        {"huge-order", R"("order": 1e300)", false},
+        {"tiny-order", R"("order": -1e300)", false},
+        {"order-past-int", R"("order": 2147483648)", false},
+        {"order-below-int", R"("order": -2147483649)", false},
+        {"unsigned-order", R"("order": 18446744073709551615)", false},
+        {"huge-rarity", R"("order": 1, "rarity": 1e300)", false},
+        {"huge-status", R"("order": 1, "status": -1e19)", false},
+        {"largest-order", R"("order": 2147483647)", true},
+        {"smallest-order", R"("order": -2147483648.5)", true},
+        {"fraction-order", R"("order": 3.7, "rarity": 2.0)", true},
+    };
+    const auto dir = assets.path() / "Resources" / "Achievements" / "Common";
+    std::filesystem::create_directories(dir);
+    for (const auto& c : cases)
+        std::ofstream(dir / (std::string(c.id) + ".json")) << R"({"id": ")" << c.id << R"(", )" << c.numbers << "}";
+    SetAssetsDirForTesting(assets.path());
+    Boot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Get(c.id) != nullptr, c.loads);
+        EXPECT_EQ(t.log().Contains("Common/" + std::string(c.id) + " (achievement [" + c.id +
+                                   "]) is not an achievement"),
+                  !c.loads);
+    }
+    ASSERT_NE(Get("fraction-order"), nullptr);
+    EXPECT_EQ(Get("fraction-order")->order, 3);
+    EXPECT_EQ(Get("fraction-order")->rarity, Rarity::Rare);
+    ASSERT_NE(Get("smallest-order"), nullptr);
+    EXPECT_EQ(Get("smallest-order")->order, -2147483647 - 1);
+    EXPECT_TRUE(t.log().Contains(R"("order" 1e+300 is out of range)"));
+}
+
 TEST(AchievementRecordTest, StoredFormAndItsEmptyForms) {
     EXPECT_EQ(Achievement::ToJsonArray({}), "[]");
     EXPECT_FALSE(Achievement::FromJsonArray(std::nullopt));
