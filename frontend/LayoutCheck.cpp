@@ -339,18 +339,14 @@ struct LayoutCheck::Impl {
         return true;
     }
 
-    // A picture laid over the whole canvas (a loading screen's, a hint's)
-    // tinted so dark the player sees black where it should be.
+    // A picture (a loading screen's, a hint's, a tile's padlock) tinted so
+    // dark the player sees black where it should be.
     void CheckDim(const Drawn& d) {
         if (d.inset) return;
         auto* image = dynamic_cast<engine::Image*>(d.graphic);
         if (!image || !image->sprite() || !painter->assets().Picture(image->sprite()->name())) return;
         // A sliced plate is the screen's ground, dark on purpose, not a picture.
         if (image->sprite()->border() > 0.0f) return;
-        const engine::Rect& r = d.canvas;
-        if (r.x > 1.0f || r.y > 1.0f || r.x + r.width + 1.0f < engine::Input::kCanvasWidth ||
-            r.y + r.height + 1.0f < engine::Input::kCanvasHeight)
-            return;
         const engine::Color& own = image->color();
         // Not drawn at all: a picture faded out is no picture shown.
         if (own.a <= 0.0f) return;

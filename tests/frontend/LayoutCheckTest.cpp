@@ -197,6 +197,16 @@ INSTANTIATE_TEST_SUITE_P(
                  Picture(canvas, LoadingPicture(), engine::Color::white);
              },
              {}},
+        // A locked tile's padlock tinted with the tile's own grey vanished
+        // into it: a picture of any size counts, not only a screen's.
+        Case{"a small picture tinted to a fifth of its brightness",
+             [](engine::GameObject*) {
+                 auto* padlock = Plate("Padlock", engine::GameObject::Find("Window"), {-300.0f, 60.0f},
+                                       {160.0f, 160.0f}, {50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1.0f});
+                 padlock->SetSprite(std::make_shared<const engine::Sprite>("LockedAchievement", 110.0f, 110.0f));
+                 padlock->raycastTarget = false;
+             },
+             {{Kind::DimPicture, "Canvas/Window/Padlock"}}},
         Case{"a full-screen plate tinted black",
              [](engine::GameObject* canvas) { // Sliced as the scenes' plates are.
                  Picture(canvas, std::make_shared<const engine::Sprite>("ui_button", 32.0f, 32.0f, 100.0f, 8.0f),

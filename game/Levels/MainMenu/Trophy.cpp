@@ -16,6 +16,10 @@ const engine::Color32 kGreyDarker{49, 49, 49, 255};
 // A locked entry's words stay dim but readable: grey words on the tile's own
 // grey would say nothing of what is still to be done.
 const engine::Color32 kLockedText{169, 165, 156, 255};
+// The picture likewise: tinted to the tile's grey, a padlock or question mark
+// drawn in grey on black came out at a fifth of its brightness and vanished
+// into the tile. The dim text colour keeps it muted beside a won entry's.
+const engine::Color32 kLockedPicture = kLockedText;
 
 }  // namespace
 
@@ -67,7 +71,7 @@ void Trophy::UpdateColorRarity() {
         trophyGradient->m_color2 = engine::ToColor(kGreyDarker);
         title->SetColor(engine::ToColor(kLockedText));
         description->SetColor(engine::ToColor(kLockedText));
-        trophyImage->SetColor(engine::ToColor(kGreyDark));
+        trophyImage->SetColor(engine::ToColor(kLockedPicture));
         trophyImage->SetPixelsPerUnitMultiplier(0.5f);
     }
     // The gradient's colours show at the next rebuild of its graphic.

@@ -109,7 +109,7 @@ TEST_F(AchievementsScreenTest, TilesShowStatusAndRarity) {
         // The words dimmed, not greyed into the tile: they must still read.
         EXPECT_EQ(tile.title->color(), dimText);
         EXPECT_EQ(tile.description->color(), dimText);
-        EXPECT_EQ(tile.trophyImage->color(), grey);
+        EXPECT_EQ(tile.trophyImage->color(), dimText) << "the picture muted, not lost in the tile";
         EXPECT_FLOAT_EQ(tile.trophyImage->pixelsPerUnitMultiplier(), 0.5f);
         EXPECT_FALSE(tile.imageAniamtor->GetBool("isSpecial"));
     }
