@@ -107,7 +107,8 @@ TEST_F(SoundMixerTest, TheFadeRampsTheMasterVolumeUpFromSilenceStepByStep) {
 
 TEST_F(SoundMixerTest, AOneShotIsHeardAtTheSourceVolumeTimesItsScaleAndThenStops) {
     auto* source = engine::GameObject::Create("Hall")->AddComponent<engine::AudioSource>();
-    const auto laugh = std::make_shared<const engine::AudioClip>("Grumbo Laugh 1", 1.0f);
+    // A sound made for full volume, well under the mix's ceiling there.
+    const auto laugh = std::make_shared<const engine::AudioClip>("Vent Turn Back", 1.0f);
     Step();
     source->PlayOneShot(laugh, 1.0f);
     const std::size_t loudFrom = Frames();
