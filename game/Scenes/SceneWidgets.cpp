@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "Core/Others/ClickSound.h"
 #include "Core/Others/LocalizationPCMobile.h"
-#include "Core/Singeltons/SingleSound2D.h"
 #include "Scenes/SceneSound.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
@@ -118,9 +118,9 @@ void ClickOnPress(engine::GameObject* root, const std::vector<engine::GameObject
     static const auto click = std::make_shared<const engine::AudioClip>("Menu Click", 0.12f);
     if (!root || std::find(except.begin(), except.end(), root) != except.end()) return;
     if (auto* button = root->GetComponent<engine::Button>()) {
-        button->onClick.AddListener([] {
-            if (auto sound = SingleSound2D::Instance()) sound->Play(click);
-        });
+        auto* sound = root->AddComponent<ClickSound>();
+        sound->clip = click;
+        button->onClick.AddCall(sound, "Click");
     }
     for (engine::GameObject* child : root->children()) ClickOnPress(child, except);
 }
