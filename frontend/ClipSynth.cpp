@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <set>
 #include <string>
+
+#include "engine/Audio/SoundTable.h"
+#include "engine/Debug.h"
 
 namespace frontend {
 namespace {
@@ -373,11 +377,17 @@ void NightmareLaugh(Canvas& c) {
 }
 void ChildLaugh(Canvas& c) { Laugh(c, 0.05, c.seconds - 0.1, 330, 0.13, {850, 1650, 3100}, 0.25, 1.0); }
 
+// Someone walking, not something striking: a light heel and toe on a board
+// with the scuff of a sole, quicker than the door's blows and far brighter,
+// and a board that creaks under every other step.
 void RuskelSteps(Canvas& c) {
-    for (double at = 0.03; at + 0.2 < c.seconds; at += 0.38) {
-        Thump(c, at, 95, 45, 0.08, 1.0);
-        Burst(c, at, 380, 1.0, 0.002, 0.05, 0.5);
-        Burst(c, at + 0.02, 2200, 2.0, 0.01, 0.03, 0.2);  // grit under the heel
+    bool creaks = true;
+    for (double at = 0.03; at + 0.15 < c.seconds; at += 0.3) {
+        Thump(c, at, 190, 130, 0.015, 0.3);                 // the heel
+        Burst(c, at, 1900, 1.5, 0.001, 0.012, 1.0);         // its click on the board
+        Burst(c, at + 0.07, 2800, 1.2, 0.004, 0.03, 0.6);   // the toe's scuff
+        if (creaks) Creak(c, at + 0.02, 0.12, 70, 0.25);
+        creaks = !creaks;
     }
 }
 
@@ -566,114 +576,94 @@ void Cue(Canvas& c) {  // a clip nobody made a sound for: short, soft, its own p
     Tone(c, 0.0, std::min(0.25, c.seconds), f, 1.0, 0.01, 0.15, 0.3);
 }
 
-struct StandIn {
+using Recipe = void (*)(Canvas&);
+
+struct Named {
     std::string_view name;
-    bool prefix;  // the name starts the clip's ("Crawl Step " for all three)
-    SoundRole role;
-    double db;  // the level it is made at
-    void (*recipe)(Canvas&);
+    Recipe recipe;
 };
 
-// Levels by role: ambience well under everything; a warning and its steps
-// loud at once; the attack loudest. The quiet ones the game plays at a small
-// volume (a cell's charge beep at 0.05, the shock at 0.2) are made hot so
-// they are still heard.
-constexpr StandIn kStandIns[] = {
-    {"Office Ambience", false, SoundRole::Ambience, -38, OfficeAmbience},
-    {"Vent Ambience", false, SoundRole::Ambience, -38, VentAmbience},
-    {"House Ambience", false, SoundRole::Ambience, -44, HouseAmbience},  // under steps played at 0.05
-    {"Fan Loop", false, SoundRole::Ambience, -34, FanLoop},
-    {"Menu Music", false, SoundRole::Music, -24, MenuMusic},
-    {"Loading Music", false, SoundRole::Music, -26, LoadingMusic},
-    {"intro", false, SoundRole::Music, -20, StudioCard},
-    {"final_trailer", false, SoundRole::Music, -22, TrailerMusic},
-    {"static", false, SoundRole::Static, -26, Static},
-    {"Grumbo Laugh", true, SoundRole::Warning, -14, GrumboLaugh},
-    {"Golden Laugh", true, SoundRole::Warning, -14, GoldenLaugh},
-    {"Golden Grumbo Laugh", false, SoundRole::Warning, -16, GoldenLaugh},
-    {"Nightmare Laugh", false, SoundRole::Warning, -6, NightmareLaugh},  // played at 0.1
-    {"Child Laugh", false, SoundRole::Warning, -14, ChildLaugh},
-    {"Ruskel Steps", false, SoundRole::Steps, -12, RuskelSteps},  // played from 0.4 up
-    {"Drossa Step", true, SoundRole::Steps, -5, DrossaStep},  // played at 0.05
-    {"Crawl Step", true, SoundRole::Action, -22, CrawlStep},
-    {"Door Forcing", false, SoundRole::Warning, -19, DoorForcing},  // heard all night: under the laughs
-    {"Door Push Loop", false, SoundRole::Warning, -18, DoorPush},
-    {"Quibbet In The Vent", false, SoundRole::Warning, -15, VentTapping},
-    {"Phantom Knock", false, SoundRole::Warning, -14, PhantomKnock},
-    {"Distortion", false, SoundRole::Warning, -16, Distortion},
-    {"Door Open", false, SoundRole::Warning, -12, DoorOpen},
-    {"Grumbo Jumpscare", true, SoundRole::Jumpscare, -7, Jumpscare},
-    {"Ruskel Jumpscare", true, SoundRole::Jumpscare, -7, Jumpscare},
-    {"Vantrel Jumpscare", false, SoundRole::Jumpscare, -7, MetalJumpscare},
-    {"Quibbet Jumpscare", false, SoundRole::Jumpscare, -7, HighJumpscare},
-    {"Phantom Quibbet Jumpscare", false, SoundRole::Jumpscare, -7, GhostJumpscare},
-    {"Drossa Jumpscare", true, SoundRole::Jumpscare, -7, GhostJumpscare},
-    {"Turn Back", false, SoundRole::Action, -20, TurnBack},
-    {"Turn Front", false, SoundRole::Action, -20, TurnFront},
-    {"Turn", false, SoundRole::Action, -20, TurnAway},
-    {"Wish", false, SoundRole::Action, -8, TurnAway},  // played at 0.1
-    {"Wosh", false, SoundRole::Action, -8, TurnBack},  // played at 0.1
-    {"Chair", false, SoundRole::Action, -18, Chair},
-    {"Flashlight", false, SoundRole::Action, -15, Flashlight},  // played at 0.7
-    {"Flash", false, SoundRole::Action, -17, Flash},
-    {"Light On", false, SoundRole::Click, -10, LightOn},  // played at 0.2
-    {"Light Off", false, SoundRole::Click, -10, LightOff},  // played at 0.2
-    {"Charge", false, SoundRole::Action, -5, Charge},          // played at 0.05
-    {"Cell Complete", false, SoundRole::Action, -5, CellComplete},  // played at 0.05
-    {"Shock", false, SoundRole::Action, -7, Shock},            // played at 0.2
-    {"Power Off", false, SoundRole::Action, -13, PowerOff},    // played at 0.5
-    {"Flashlight Zap", false, SoundRole::Action, -15, FlashlightZap},
-    {"Flashlight Break", false, SoundRole::Action, -13, FlashlightBreak},
-    {"Grumbo Flashed", false, SoundRole::Action, -10, Pained},  // played at 0.4
-    {"Quibbet Scared", false, SoundRole::Action, -14, Shriek},
-    {"Phantom Scared", false, SoundRole::Action, -14, Shriek},
-    {"Win", false, SoundRole::Music, -16, Win},
-    {"Cupcake Collected", false, SoundRole::Action, -8, Sparkle},  // played at 0.2
-    {"Cupcakes Complete", false, SoundRole::Music, -16, CupcakesDone},
-    {"Warning Drone", false, SoundRole::Music, -30, WarningDrone},
-    {"Menu Click", false, SoundRole::Click, -20, ButtonPress},
-    {"Button Press", false, SoundRole::Click, -20, ButtonPress},
-    {"ButtonPress", false, SoundRole::Click, -20, ButtonPress},
-    {"Fan Click", false, SoundRole::Click, -16, FanClick},  // played at 0.5
-    {"Confirm", false, SoundRole::Click, -18, Confirm},
-    {"Poster ", true, SoundRole::Click, -20, Paper},
+// The recipes the sound table names.
+constexpr Named kRecipes[] = {
+    {"OfficeAmbience", OfficeAmbience}, {"VentAmbience", VentAmbience},   {"HouseAmbience", HouseAmbience},
+    {"FanLoop", FanLoop},               {"MenuMusic", MenuMusic},         {"LoadingMusic", LoadingMusic},
+    {"StudioCard", StudioCard},         {"TrailerMusic", TrailerMusic},   {"WarningDrone", WarningDrone},
+    {"Win", Win},                       {"CupcakesDone", CupcakesDone},   {"Static", Static},
+    {"GrumboLaugh", GrumboLaugh},       {"GoldenLaugh", GoldenLaugh},     {"NightmareLaugh", NightmareLaugh},
+    {"ChildLaugh", ChildLaugh},         {"RuskelSteps", RuskelSteps},     {"DrossaStep", DrossaStep},
+    {"DoorForcing", DoorForcing},       {"DoorPush", DoorPush},           {"VentTapping", VentTapping},
+    {"PhantomKnock", PhantomKnock},     {"Distortion", Distortion},       {"DoorOpen", DoorOpen},
+    {"Jumpscare", Jumpscare},           {"MetalJumpscare", MetalJumpscare}, {"HighJumpscare", HighJumpscare},
+    {"GhostJumpscare", GhostJumpscare}, {"TurnAway", TurnAway},           {"TurnBack", TurnBack},
+    {"TurnFront", TurnFront},           {"Chair", Chair},                 {"CrawlStep", CrawlStep},
+    {"Flashlight", Flashlight},         {"Flash", Flash},                 {"Charge", Charge},
+    {"CellComplete", CellComplete},     {"Shock", Shock},                 {"PowerOff", PowerOff},
+    {"FlashlightZap", FlashlightZap},   {"FlashlightBreak", FlashlightBreak}, {"Pained", Pained},
+    {"Shriek", Shriek},                 {"Sparkle", Sparkle},             {"LightOn", LightOn},
+    {"LightOff", LightOff},             {"ButtonPress", ButtonPress},     {"FanClick", FanClick},
+    {"Confirm", Confirm},               {"Paper", Paper},                 {"Cue", Cue},
 };
 
-constexpr StandIn kCue{"", false, SoundRole::Action, -22, Cue};
-
-// The exact name first, so "Turn Back" is not taken for "Turn".
-const StandIn* Find(std::string_view clip) {
-    for (const StandIn& s : kStandIns)
-        if (!s.prefix && s.name == clip) return &s;
-    for (const StandIn& s : kStandIns)
-        if (s.prefix && clip.starts_with(s.name)) return &s;
+Recipe RecipeNamed(std::string_view name) {
+    for (const Named& n : kRecipes)
+        if (n.name == name) return n.recipe;
     return nullptr;
 }
 
-const StandIn& Of(std::string_view clip) {
-    const StandIn* s = Find(clip);
-    return s ? *s : kCue;
-}
+constexpr struct {
+    std::string_view name;
+    SoundRole role;
+} kRoles[] = {{"ambience", SoundRole::Ambience}, {"music", SoundRole::Music},         {"warning", SoundRole::Warning},
+              {"steps", SoundRole::Steps},       {"jumpscare", SoundRole::Jumpscare}, {"action", SoundRole::Action},
+              {"click", SoundRole::Click},       {"static", SoundRole::Static}};
 
 bool WholeLevel(SoundRole role) {
     return role == SoundRole::Ambience || role == SoundRole::Music || role == SoundRole::Static;
 }
 
+// A clip nobody made a sound for: a soft cue of its own pitch, so a new clip
+// is never silent.
+StandIn CueFor(std::string_view clip) { return {"Cue", SoundRole::Action, -22.0, 1.0f, std::string(clip)}; }
+
 }  // namespace
 
-SoundRole RoleOf(std::string_view clip) { return Of(clip).role; }
+std::optional<SoundRole> RoleNamed(std::string_view name) {
+    for (const auto& r : kRoles)
+        if (r.name == name) return r.role;
+    return std::nullopt;
+}
+
+bool HasRecipe(std::string_view recipe) { return RecipeNamed(recipe) != nullptr; }
+
+StandIn StandInFor(std::string_view clip) {
+    const engine::SoundEntry* e = engine::SoundTable::Current().Find(clip);
+    if (!e) return CueFor(clip);
+    const auto role = RoleNamed(e->role);
+    if (!role || !HasRecipe(e->recipe)) {
+        static std::set<std::string, std::less<>> told;
+        if (told.insert(e->clip).second)
+            engine::Debug::LogWarning("Front end: the sound table's \"" + e->clip + "\" names the role \"" + e->role +
+                                      "\" and the recipe \"" + e->recipe +
+                                      "\", one of which no stand-in knows; a soft cue plays for it");
+        return CueFor(clip);
+    }
+    return {e->recipe, *role, e->heard, e->volume, std::string(clip)};
+}
+
+SoundRole RoleOf(std::string_view clip) { return StandInFor(clip).role; }
 
 bool TimelineHasSound(std::string_view timeline) {
-    const StandIn* s = Find(timeline);
-    return s && s->role == SoundRole::Jumpscare;
+    const engine::SoundEntry* e = engine::SoundTable::Current().Find(timeline);
+    return e && RoleNamed(e->role) == SoundRole::Jumpscare;
 }
 
 bool VideoHasSound(std::string_view video) {
-    const StandIn* s = Find(video);
-    return s && (s->role == SoundRole::Music || s->role == SoundRole::Static);
+    const engine::SoundEntry* e = engine::SoundTable::Current().Find(video);
+    const auto role = e ? RoleNamed(e->role) : std::nullopt;
+    return role == SoundRole::Music || role == SoundRole::Static;
 }
 
-double TargetLevelDb(std::string_view clip) { return Of(clip).db; }
+double TargetLevelDb(std::string_view clip) { return StandInFor(clip).heard; }
 
 double LevelDb(const std::vector<float>& stereo, int rate, double window) {
     const std::size_t frames = stereo.size() / 2;
@@ -699,15 +689,16 @@ double LevelDb(const std::vector<float>& stereo, int rate, double window) {
     return best > 0.0 ? 10.0 * std::log10(best) : -200.0;
 }
 
-std::vector<float> RenderStandIn(std::string_view clip, double seconds, bool loops, int rate) {
-    const StandIn& s = Of(clip);
+std::vector<float> RenderStandIn(const StandIn& s, double seconds, bool loops, int rate) {
+    Recipe recipe = RecipeNamed(s.recipe);
+    if (!recipe) recipe = Cue;
     rate = std::max(rate, 8000);
     seconds = std::isfinite(seconds) ? std::clamp(seconds, 1.0 / rate, 600.0) : 1.0;
     // A loop is made longer and its overhang laid over its start.
     const double overlap = loops ? std::min(0.3, seconds * 0.25) : 0.0;
-    Canvas c{rate, seconds + overlap, {}, Rng{Hash(clip) | 1u}};
+    Canvas c{rate, seconds + overlap, {}, Rng{Hash(s.seed) | 1u}};
     c.x.assign(static_cast<std::size_t>(c.seconds * rate) + 1, 0.0);
-    s.recipe(c);
+    recipe(c);
 
     const std::size_t frames = std::max<std::size_t>(1, static_cast<std::size_t>(seconds * rate));
     std::vector<double> mono(c.x.begin(), c.x.begin() + static_cast<std::ptrdiff_t>(std::min(frames, c.x.size())));
@@ -735,9 +726,9 @@ std::vector<float> RenderStandIn(std::string_view clip, double seconds, bool loo
         stereo[2 * f + 1] = static_cast<float>(wide ? 0.7 * mono[f] + 0.3 * mono[g] : mono[f]);
     }
 
-    const double level = LevelDb(stereo, rate, WholeLevel(s.role) ? 0.0 : kWindow);
+    const double level = LevelDb(stereo, rate, wide ? 0.0 : kWindow);
     if (level <= -150.0) return stereo;
-    const auto gain = static_cast<float>(std::pow(10.0, (s.db - level) / 20.0));
+    const auto gain = static_cast<float>(std::pow(10.0, (s.heard - level) / 20.0));
     // Peaks above the knee are rounded off towards the ceiling instead of
     // cut, so a loud hit keeps its weight and never reaches full scale.
     constexpr float kKnee = 0.6f;
@@ -747,6 +738,10 @@ std::vector<float> RenderStandIn(std::string_view clip, double seconds, bool loo
         v = std::copysign(shaped, v);
     }
     return stereo;
+}
+
+std::vector<float> RenderStandIn(std::string_view clip, double seconds, bool loops, int rate) {
+    return RenderStandIn(StandInFor(clip), seconds, loops, rate);
 }
 
 }  // namespace frontend

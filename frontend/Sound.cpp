@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <tuple>
 
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/GameObject.h"
+#include "engine/Space/Camera.h"
+#include "engine/Space/Transform.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -50,11 +54,41 @@ float MasterGain() {
     return gain;
 }
 
+Listener Listener::Current() {
+    Listener ears;
+    if (const engine::Camera* camera = engine::Camera::main()) {
+        const engine::Transform* at = camera->transform();
+        ears.position = at->position();
+        ears.rotation = at->rotation();
+    }
+    return ears;
+}
+
+Placement Place(const Listener& listener, const engine::AudioSource& source) {
+    const float blend = source.spatialBlend();
+    if (blend <= 0.0f) return {};
+    const glm::vec3 offset = source.transform()->position() - listener.position;
+    const glm::vec3 local = glm::inverse(listener.rotation) * offset;
+    const float distance = glm::length(offset);
+    const float across = std::hypot(local.x, local.z);
+    // Straight above or below, or at the listener's own place: the middle.
+    const float pan = across > 1e-4f ? std::clamp(local.x / across, -1.0f, 1.0f) : 0.0f;
+    const float rolloff = source.DistanceGain(distance);
+    return {blend * pan, 1.0f - blend + blend * rolloff};
+}
+
+std::pair<float, float> PanGains(float gain, float pan) {
+    const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * static_cast<float>(std::numbers::pi / 4.0);
+    return {gain * std::numbers::sqrt2_v<float> * std::cos(angle), gain * std::numbers::sqrt2_v<float> * std::sin(angle)};
+}
+
 std::vector<Voice> CollectVoices(const AssetIndex* files) {
     std::vector<Voice> out;
     const float master = MasterGain();
+    const Listener listener = Listener::Current();
     const double now = engine::Time::timeAsDouble();
     for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
+        const Placement placed = Place(listener, *source);
         for (const auto& heard : source->HeardNow()) {
             Voice v;
             std::uint64_t id = IdOf(source, heard.clip->name());
@@ -65,7 +99,8 @@ std::vector<Voice> CollectVoices(const AssetIndex* files) {
             v.length = heard.clip->length();
             v.loops = heard.loops;
             v.offset = std::max(0.0, now - heard.startTime);
-            v.gain = heard.volume * master;
+            v.gain = heard.volume * master * placed.gain;
+            v.pan = placed.pan;
             out.push_back(std::move(v));
         }
     }
@@ -113,11 +148,13 @@ void SoundMixer::SetSamples(const std::string& clip, std::vector<float> stereo) 
     files_[clip] = std::move(stereo);
 }
 
-const std::vector<float>* SoundMixer::StandIn(const Voice& v) {
+const std::vector<float>* SoundMixer::StandInSamples(const Voice& v, float& scale) {
+    const StandIn standIn = StandInFor(v.clip);
+    scale = 1.0f / standIn.volume;
     if (preparer_) return preparer_->Get(v.clip, v.length, v.loops, waitForPrepared_);
     const std::string key = v.clip + '\n' + std::to_string(v.length) + (v.loops ? "\nloop" : "");
     auto it = standIns_.find(key);
-    if (it == standIns_.end()) it = standIns_.emplace(key, RenderStandIn(v.clip, v.length, v.loops, rate_)).first;
+    if (it == standIns_.end()) it = standIns_.emplace(key, RenderStandIn(standIn, v.length, v.loops, rate_)).first;
     return &it->second;
 }
 
@@ -127,20 +164,23 @@ void SoundMixer::Update(const std::vector<Voice>& voices) {
         auto [it, fresh] = playing_.try_emplace(v.id);
         Playing& p = it->second;
         p.listed = true;
-        p.target = v.gain;
-        if (!fresh) {
-            if (!p.samples) p.samples = StandIn(p.voice);
-            continue;
+        if (fresh) {
+            p.voice = v;
+            p.position = v.offset * rate_;
+            if (const auto f = files_.find(v.clip); f != files_.end()) {
+                p.samples = &f->second;
+            } else {
+                p.samples = StandInSamples(v, p.scale);
+            }
+        } else if (!p.samples) {
+            p.samples = StandInSamples(p.voice, p.scale);
         }
-        p.voice = v;
-        p.position = v.offset * rate_;
+        std::tie(p.targetLeft, p.targetRight) = PanGains(v.gain * p.scale, v.pan);
         // A sound that was already playing when first seen (a scene's music
         // as the window opens) starts at its volume; a new one from silence.
-        p.gain = v.offset > 0.1 ? v.gain : 0.0f;
-        if (const auto f = files_.find(v.clip); f != files_.end()) {
-            p.samples = &f->second;
-        } else {
-            p.samples = StandIn(v);
+        if (fresh && v.offset > 0.1) {
+            p.left = p.targetLeft;
+            p.right = p.targetRight;
         }
     }
 }
@@ -152,12 +192,15 @@ void SoundMixer::Render(float* stereo, int frames) {
     const double attack = kAttackSeconds * rate_;
     for (auto it = playing_.begin(); it != playing_.end();) {
         Playing& p = it->second;
-        const float from = p.gain;
-        const float to = p.listed ? p.target : 0.0f;
+        const float fromLeft = p.left;
+        const float fromRight = p.right;
+        const float toLeft = p.listed ? p.targetLeft : 0.0f;
+        const float toRight = p.listed ? p.targetRight : 0.0f;
         if (!p.samples) {
             // Not made yet: silent, and where it should be once it is.
             p.position += frames;
-            p.gain = to;
+            p.left = toLeft;
+            p.right = toRight;
             const bool over = !p.voice.loops && p.position >= p.voice.length * rate_;
             it = over || !p.listed ? playing_.erase(it) : std::next(it);
             continue;
@@ -181,15 +224,18 @@ void SoundMixer::Render(float* stereo, int frames) {
                 if (pos < attack) envelope = static_cast<float>(pos / attack);
                 if (length - pos < release) envelope = std::min(envelope, static_cast<float>((length - pos) / release));
             }
-            const float gain = from + (to - from) * static_cast<float>(f + 1) / static_cast<float>(frames);
+            const float step = static_cast<float>(f + 1) / static_cast<float>(frames);
+            const float left = fromLeft + (toLeft - fromLeft) * step;
+            const float right = fromRight + (toRight - fromRight) * step;
             const auto i = static_cast<std::size_t>(pos) * 2;
             if (i + 1 < have) {
-                stereo[2 * f] += (*p.samples)[i] * gain * envelope;
-                stereo[2 * f + 1] += (*p.samples)[i + 1] * gain * envelope;
+                stereo[2 * f] += (*p.samples)[i] * left * envelope;
+                stereo[2 * f + 1] += (*p.samples)[i + 1] * right * envelope;
             }
             p.position += 1.0;
         }
-        p.gain = to;
+        p.left = toLeft;
+        p.right = toRight;
         if (ended || !p.listed) {
             it = playing_.erase(it);
         } else {

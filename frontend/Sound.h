@@ -12,7 +12,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+class AudioSource;
+}
 
 namespace frontend {
 
@@ -26,8 +34,33 @@ struct Voice {
     double offset = 0.0;  // seconds into the clip now
     double length = 0.0;
     bool loops = false;
-    float gain = 0.0f;  // the source's volume through the mixers
+    float gain = 0.0f;  // the source's volume through the mixers (and its distance, placed in space)
+    // Where it is heard from: -1 the left ear alone, 0 both alike, 1 the right.
+    float pan = 0.0f;
 };
+
+// The ears of the mix: the main camera, turning with the player. Without a
+// camera the listener stands at the origin looking along +z.
+struct Listener {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    static Listener Current();
+};
+
+// A source's pan and distance factor as heard by `listener`: its direction
+// in the listener's own axes sets the pan (sideways alone: a sound straight
+// behind is heard in the middle, as one straight ahead), its distance the
+// source's own rolloff; a spatial blend under 1 mixes in the centred,
+// undimmed sound.
+struct Placement {
+    float pan = 0.0f;
+    float gain = 1.0f;
+};
+Placement Place(const Listener& listener, const engine::AudioSource& source);
+// The two channels' gains of a sound of `gain` at `pan`: equal power, so a
+// sound keeps its loudness as it moves (both channels at `gain` in the
+// middle, sqrt(2) times it in one alone).
+std::pair<float, float> PanGains(float gain, float pan);
 
 // The mixers' "Master" attenuations as one linear gain (-80 dB and below is silence).
 float MasterGain();
@@ -57,9 +90,11 @@ public:
     }
 
     // Called once a frame with what sounds now. New sounds start where they
-    // should be by now; gains move to their new values over the next render,
-    // so volume ramps are heard smoothly; sounds no longer listed fade out
-    // within a few milliseconds.
+    // should be by now; gains and pans move to their new values over the
+    // next render, sample by sample, so volume ramps and a listener's turn
+    // are heard smoothly; sounds no longer listed fade out within a few
+    // milliseconds. A stand-in is heard at its gain over the volume it was
+    // made for.
     void Update(const std::vector<Voice>& voices);
 
     // Writes `frames` stereo frames of mixed output to `stereo`.
@@ -69,12 +104,16 @@ private:
     struct Playing {
         Voice voice;
         double position = 0.0;  // in samples
-        float gain = 0.0f;      // where the last render ended
-        float target = 0.0f;
+        // Each channel's gain where the last render ended, and where the next
+        // one is to end.
+        float left = 0.0f, right = 0.0f;
+        float targetLeft = 0.0f, targetRight = 0.0f;
+        float scale = 1.0f;  // a stand-in's: over the volume it was made for
         bool listed = true;
         const std::vector<float>* samples = nullptr;
     };
-    const std::vector<float>* StandIn(const Voice& v);
+    // Null while the preparer has not made it yet.
+    const std::vector<float>* StandInSamples(const Voice& v, float& scale);
 
     int rate_;
     std::map<std::uint64_t, Playing> playing_;

@@ -15,6 +15,31 @@ constexpr double kTimeTolerance = 1e-9;
 
 void AudioSource::SetVolume(float volume) { volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
 
+void AudioSource::SetSpatialBlend(float blend) {
+    spatialBlend_ = std::isnan(blend) ? 0.0f : std::clamp(blend, 0.0f, 1.0f);
+}
+
+void AudioSource::SetDistances(float minDistance, float maxDistance) {
+    const auto usable = [](float d) { return std::isfinite(d) && d > 0.0f; };
+    if (!usable(minDistance) || !usable(maxDistance)) {
+        Debug::LogWarning("AudioSource \"" + (gameObject() ? gameObject()->name() : std::string()) +
+                          "\": distances must be finite and above 0; kept " + std::to_string(minDistance_) + " to " +
+                          std::to_string(maxDistance_));
+        return;
+    }
+    minDistance_ = minDistance;
+    maxDistance_ = std::max(minDistance, maxDistance);
+}
+
+float AudioSource::DistanceGain(float distance) const {
+    if (std::isnan(distance) || distance <= minDistance_) return 1.0f;
+    const float d = std::min(distance, maxDistance_);
+    if (rolloffMode == AudioRolloffMode::Linear)
+        return maxDistance_ > minDistance_ ? std::clamp((maxDistance_ - d) / (maxDistance_ - minDistance_), 0.0f, 1.0f)
+                                           : 0.0f;
+    return minDistance_ / d;
+}
+
 bool AudioSource::Sounding(const Voice& voice) const {
     if (!voice.clip) return false;
     if (voice.loops) return true;

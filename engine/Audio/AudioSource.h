@@ -14,6 +14,12 @@
 
 namespace engine {
 
+// How a source placed in space fades with its distance from the listener.
+enum class AudioRolloffMode {
+    Logarithmic,  // as the ear hears a point in open air: halved each time the distance doubles past minDistance
+    Linear,       // straight down from full at minDistance to silence at maxDistance
+};
+
 class AudioSource : public Behaviour {
 public:
     struct PlayedSound {
@@ -34,6 +40,25 @@ public:
     float volume() const { return volume_; }
     // Clamped to 0..1; NaN is taken as 0.
     void SetVolume(float volume);
+
+    // ---- Where the sound is heard from. 0 plays it alike in both ears
+    // wherever the source is (the 2D sound player, music, a room's air); 1
+    // places it at the object's position, heard from its side and fainter
+    // with its distance from the listener; between, a blend of the two.
+    // Clamped to 0..1; NaN is taken as 0.
+    float spatialBlend() const { return spatialBlend_; }
+    void SetSpatialBlend(float blend);
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+    // Within minDistance the sound is at its full volume; past maxDistance it
+    // fades no further (Logarithmic) or is silent (Linear). A distance that is
+    // not a finite positive number is refused with a warning; maxDistance is
+    // kept at or above minDistance.
+    float minDistance() const { return minDistance_; }
+    float maxDistance() const { return maxDistance_; }
+    void SetDistances(float minDistance, float maxDistance);
+    // The rolloff's factor (0..1) on the volume at `distance` from the
+    // listener; 1 for a distance that is not a number.
+    float DistanceGain(float distance) const;
 
     // Starts `clip` from its beginning, replacing the main clip if it plays;
     // one-shots go on. Refused with a warning on a disabled or inactive
@@ -83,6 +108,9 @@ private:
     bool CanPlay(const char* what) const;
 
     float volume_ = 1.0f;
+    float spatialBlend_ = 0.0f;
+    float minDistance_ = 1.0f;
+    float maxDistance_ = 500.0f;
     bool mainOn_ = false;
     Voice main_{};
     std::vector<Voice> oneShots_;

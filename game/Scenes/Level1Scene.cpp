@@ -13,6 +13,7 @@
 #include "Levels/Level1/Gameplay/Cell.h"
 #include "Levels/Level1/Gameplay/FanSystem.h"
 #include "Levels/Level1/Gameplay/GameController.h"
+#include "Levels/Level1/Gameplay/HeadTurn.h"
 #include "Levels/Level1/Gameplay/PC.h"
 #include "Levels/Level1/Gameplay/Player.h"
 #include "Scenes/SceneAssets.h"
@@ -31,6 +32,7 @@
 #include "engine/GameObject.h"
 #include "engine/Rendering/Material.h"
 #include "engine/Rendering/Renderer.h"
+#include "engine/Space/Camera.h"
 #include "engine/Timeline/PlayableDirector.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Color.h"
@@ -93,6 +95,9 @@ constexpr float kJumpscare = 2.0f;
 constexpr float kSearch = 6.0f;
 constexpr float kGoldenCutScene = 8.0f;
 constexpr double kDoorFeedClip = 4.0;
+// The side doorways, this many metres to either side of the player: heard at
+// their full volume there, fainter from farther down the hall.
+constexpr float kHallAway = 3.0f;
 
 // Every hint the level's deaths can show.
 const std::vector<std::string> kHintKeys = {"ht_grumbo_lvl1",        "ht_grumbo_hide_lvl1",    "ht_ruskel_lvl1",
@@ -176,6 +181,14 @@ void BuildLevel1() {
     for (const char* clip : {"Center (Left)", "Center (Right)", "Center (Hide)"}) camera->AddClip(clip, kTurnClip);
     camera->AddClip("PC", kPcClip);
     camera->AddClip("Center (PC)", kPcClip);
+    // The player's eyes and ears, turned by those clips.
+    auto* eyes = engine::GameObject::Create("Main Camera", playerObject);
+    eyes->AddComponent<engine::Camera>();
+    auto* head = playerObject->AddComponent<HeadTurn>();
+    head->clips = camera;
+    head->head = eyes;
+    head->turns = {{"Left", 0.0f, -90.0f}, {"Center (Left)", -90.0f, 0.0f},
+                   {"Right", 0.0f, 90.0f}, {"Center (Right)", 90.0f, 0.0f}};
 
     // ---- The controller.
     auto* controllerObject = engine::GameObject::Create("GameController");
@@ -205,6 +218,7 @@ void BuildLevel1() {
     auto* fanSource = fanObject->AddComponent<engine::AudioSource>();
     fanSource->clip = Clip("Fan Loop", 2.0f);
     fanSource->loop = true;
+    fanSource->SetVolume(SoundVolume("Fan Loop"));
     fan->output = fanSource;
     fan->clickSound = Clip("Fan Click", 0.2f);
     fan->anim = fanAnim;
@@ -212,9 +226,11 @@ void BuildLevel1() {
     // ---- The office's own air, under every sound that tells of a visitor.
     BuildLoop("Office Ambience", 12.0f);
 
-    // ---- The halls, where Grumbo and Ruskel are heard with 3D sound on.
-    auto* leftHall = engine::GameObject::Create("Left Hall")->AddComponent<engine::AudioSource>();
-    auto* rightHall = engine::GameObject::Create("Right Hall")->AddComponent<engine::AudioSource>();
+    // ---- The halls, where Grumbo and Ruskel are heard with 3D sound on: the
+    // doorways either side of the desk, heard from their side until the
+    // player turns to face them.
+    auto* leftHall = BuildPlacedSource("Left Hall", {-kHallAway, 0.0f, 0.0f}, kHallAway);
+    auto* rightHall = BuildPlacedSource("Right Hall", {kHallAway, 0.0f, 0.0f}, kHallAway);
 
     // ---- The screen: the computer first, so the player's controls lie above it.
     // Its panel stops short of the canvas's edges, where the level's own
@@ -435,6 +451,7 @@ void BuildLevel1() {
     auto* doorLoop = engine::GameObject::Create("Door Loop")->AddComponent<engine::AudioSource>();
     doorLoop->clip = Clip("Door Forcing", 3.0f);
     doorLoop->loop = true;
+    doorLoop->SetVolume(SoundVolume("Door Forcing"));
     vantrel.doorLoopAudio = doorLoop;
     vantrel.powerOffAudio = Clip("Power Off", 2.0f);
     vantrel.openDoorAudio = Clip("Door Open", 2.0f);

@@ -212,7 +212,8 @@ void BuildLevel2() {
     quibbet.animBody = quibbetAnim;
     quibbet.quibbetDirector = Director("Quibbet");
     quibbet.jumpscareClip = Timeline("Quibbet Jumpscare", kJumpscare);
-    auto* tipVent = engine::GameObject::Create("Quibbet Vent")->AddComponent<engine::AudioSource>();
+    // Heard from down the vent, ahead of the player.
+    auto* tipVent = BuildPlacedSource("Quibbet Vent", kPlayerAt + glm::vec3{4.0f, 0.0f, 0.0f}, 5.0f);
     tipVent->clip = Clip("Quibbet In The Vent", 3.0f);
     tipVent->loop = true;
     // The vent's own hollow air, under Quibbet's tapping.
@@ -305,8 +306,8 @@ void BuildLevel2() {
     player->moveSound = {Clip("Crawl Step 1", kStepSound), Clip("Crawl Step 2", kStepSound),
                          Clip("Crawl Step 3", kStepSound)};
     player->flashingSound = Clip("Flash", 0.4f);
-    player->turnBack = Clip("Turn Back", 0.5f);
-    player->turnFront = Clip("Turn Front", 0.5f);
+    player->turnBack = Clip("Vent Turn Back", 0.5f);
+    player->turnFront = Clip("Vent Turn Front", 0.5f);
     player->uiPlayer = ui;
     player->uiForward = uiForward;
     player->uiBack = uiBack;

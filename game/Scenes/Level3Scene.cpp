@@ -201,6 +201,10 @@ void BuildLevel3(const Level3Tuning& tuning) {
     auto* doorLoop = doorObject->AddComponent<engine::AudioSource>();
     doorLoop->clip = Clip("Door Push Loop", 2.0f);
     doorLoop->loop = true;
+    doorLoop->SetVolume(SoundVolume("Door Push Loop"));
+    // Heard from the door, wherever the player faces.
+    doorLoop->SetSpatialBlend(1.0f);
+    doorLoop->SetDistances(kEyeHeight * 2.0f, 50.0f);
     auto* endPoint = Marker("End Game Point", engine::Vector3::left * tuning.pushLength);
 
     // ---- Drossa, her model, her spots.

@@ -2,6 +2,7 @@
 
 #include "Core/Debug/TryFixA12.h"
 #include "Core/Others/ChangeSubtitle.h"
+#include "Core/Others/ClickSound.h"
 #include "Core/Others/ChnageSceneAnimEvent.h"
 #include "Core/Others/FadeSystem.h"
 #include "Core/Others/KeyExit.h"
@@ -49,6 +50,7 @@ void RegisterOperations() {
     ::TryFixA12::RegisterOperations();
     // Core/Others
     ::ChnageSceneAnimEvent::RegisterOperations();
+    ::ClickSound::RegisterOperations();
     ::FadeSystem::RegisterOperations();
     ::KeyExit::RegisterOperations();
     ::LocalizationDropdown::RegisterOperations();

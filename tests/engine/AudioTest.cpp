@@ -12,6 +12,7 @@
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Audio/AudioSource.h"
+#include "engine/Audio/SoundTable.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/StateHolders.h"
@@ -399,6 +400,161 @@ TEST(AudioHistoryTest, PlayedSoundsAndMixerChangesKeepOnlyTheRecentOnes) {
     for (std::size_t i = 1; i < mixer.history().size(); ++i) {
         const float step = mixer.history()[i - 1].value - mixer.history()[i].value;
         EXPECT_TRUE(step == 1.0f || step == -79.0f) << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- placed in space
+
+TEST(AudioSourceSpaceTest, TheBlendIsKeptBetweenFlatAndPlaced) {
+    TestEngine t;
+    auto* source = GameObject::Create("Hall")->AddComponent<AudioSource>();
+    EXPECT_FLOAT_EQ(source->spatialBlend(), 0.0f) << "a new source is heard alike in both ears";
+    for (const auto& [asked, kept] : std::vector<std::pair<float, float>>{
+             {0.5f, 0.5f}, {1.0f, 1.0f}, {2.0f, 1.0f}, {-1.0f, 0.0f}, {std::nanf(""), 0.0f}}) {
+        source->SetSpatialBlend(asked);
+        EXPECT_FLOAT_EQ(source->spatialBlend(), kept) << asked;
+    }
+}
+
+struct Distances {
+    const char* label;
+    float min, max;
+    float keptMin, keptMax;
+    bool warns;
+};
+
+class AudioSourceDistanceTest : public ::testing::TestWithParam<Distances> {};
+
+TEST_P(AudioSourceDistanceTest, RefusesWhatIsNoDistance) {
+    const Distances& d = GetParam();
+    TestEngine t;
+    auto* source = GameObject::Create("Hall")->AddComponent<AudioSource>();
+    source->SetDistances(2.0f, 20.0f);
+    t.log().lines.clear();
+    source->SetDistances(d.min, d.max);
+    EXPECT_FLOAT_EQ(source->minDistance(), d.keptMin);
+    EXPECT_FLOAT_EQ(source->maxDistance(), d.keptMax);
+    EXPECT_EQ(t.log().CountType(LogType::Warning), d.warns ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AudioSourceDistanceTest,
+    ::testing::Values(Distances{"Taken", 3.0f, 30.0f, 3.0f, 30.0f, false},
+                      Distances{"FarthestUnderNearest", 5.0f, 1.0f, 5.0f, 5.0f, false},
+                      Distances{"Zero", 0.0f, 10.0f, 2.0f, 20.0f, true},
+                      Distances{"Negative", 1.0f, -10.0f, 2.0f, 20.0f, true},
+                      Distances{"Infinite", 1.0f, std::numeric_limits<float>::infinity(), 2.0f, 20.0f, true},
+                      Distances{"NotANumber", std::nanf(""), 10.0f, 2.0f, 20.0f, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(AudioSourceSpaceTest, EachRolloffFadesWithDistanceItsOwnWay) {
+    TestEngine t;
+    auto* source = GameObject::Create("Hall")->AddComponent<AudioSource>();
+    source->SetDistances(2.0f, 10.0f);
+    struct Case {
+        float distance;
+        float logarithmic;
+        float linear;
+    };
+    for (const Case& c : {Case{0.0f, 1.0f, 1.0f}, Case{2.0f, 1.0f, 1.0f}, Case{4.0f, 0.5f, 0.75f},
+                          Case{8.0f, 0.25f, 0.25f}, Case{10.0f, 0.2f, 0.0f}, Case{100.0f, 0.2f, 0.0f},
+                          Case{std::nanf(""), 1.0f, 1.0f}}) {
+        source->rolloffMode = AudioRolloffMode::Logarithmic;
+        EXPECT_FLOAT_EQ(source->DistanceGain(c.distance), c.logarithmic) << c.distance;
+        source->rolloffMode = AudioRolloffMode::Linear;
+        EXPECT_FLOAT_EQ(source->DistanceGain(c.distance), c.linear) << c.distance;
+    }
+}
+
+// ---------------------------------------------------------------- the sound table
+
+TEST(SoundTableTest, ReadsEachEntryAndFindsAClipByNameBeforeItsFamily) {
+    TestEngine t;
+    const SoundTable table = SoundTable::Parse(R"({"sounds": [
+        {"clip": "Grumbo Laugh", "family": true, "role": "warning", "recipe": "GrumboLaugh", "volume": 0.7, "heard": -12},
+        {"clip": "Grumbo Laugh Golden", "family": true, "role": "warning", "recipe": "GoldenLaugh", "volume": 0.2, "heard": -16},
+        {"clip": "Grumbo Laugh 2", "role": "warning", "recipe": "GrumboLaugh", "volume": 0.5, "heard": -14},
+        {"clip": "Ruskel Steps", "role": "steps", "recipe": "RuskelSteps", "volume": 0.4, "softest": 0.4, "loudest": 0.8, "heard": -15}
+    ]})", "test");
+    EXPECT_TRUE(t.log().lines.empty());
+    ASSERT_EQ(table.entries().size(), 4u);
+    const SoundEntry* steps = table.Find("Ruskel Steps");
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->role, "steps");
+    EXPECT_EQ(steps->recipe, "RuskelSteps");
+    EXPECT_FLOAT_EQ(steps->volume, 0.4f);
+    EXPECT_FLOAT_EQ(steps->softest, 0.4f);
+    EXPECT_FLOAT_EQ(steps->loudest, 0.8f);
+    EXPECT_DOUBLE_EQ(steps->heard, -15.0);
+    EXPECT_EQ(table.Find("Grumbo Laugh 1")->clip, "Grumbo Laugh");
+    EXPECT_EQ(table.Find("Grumbo Laugh 2")->clip, "Grumbo Laugh 2") << "its own entry first";
+    EXPECT_EQ(table.Find("Grumbo Laugh Golden 1")->clip, "Grumbo Laugh Golden") << "the longest family";
+    EXPECT_FLOAT_EQ(table.Find("Grumbo Laugh 1")->softest, 0.7f) << "played at its volume alone";
+    EXPECT_EQ(table.Find("Ruskel"), nullptr);
+    EXPECT_FLOAT_EQ(table.VolumeOf("Grumbo Laugh 1"), 0.7f);
+    EXPECT_FLOAT_EQ(table.VolumeOf("Nobody"), 1.0f);
+}
+
+struct TableCase {
+    const char* label;
+    const char* entry;
+};
+
+class SoundTableEntryTest : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(SoundTableEntryTest, AMalformedEntryIsSkippedWithAnErrorAndTheRestKept) {
+    TestEngine t;
+    const std::string json = std::string(R"({"sounds": [)") + GetParam().entry +
+                             R"(, {"clip": "Turn", "role": "action", "recipe": "TurnAway", "volume": 0.05, "heard": -24}]})";
+    const SoundTable table = SoundTable::Parse(json, "test");
+    EXPECT_EQ(t.log().CountType(LogType::Error), 1);
+    ASSERT_EQ(table.entries().size(), 1u);
+    EXPECT_EQ(table.entries()[0].clip, "Turn");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundTableEntryTest,
+    ::testing::Values(
+        TableCase{"NotAnObject", R"("Chair")"},
+        TableCase{"NoClip", R"({"role": "action", "recipe": "Chair", "volume": 1, "heard": -20})"},
+        TableCase{"EmptyRecipe", R"({"clip": "Chair", "role": "action", "recipe": "", "volume": 1, "heard": -20})"},
+        TableCase{"NoHeard", R"({"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 1})"},
+        TableCase{"HeardOverFullScale", R"({"clip": "Chair", "role": "action", "recipe": "Chair", "heard": 3})"},
+        TableCase{"SilentVolume", R"({"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 0, "heard": -20})"},
+        TableCase{"VolumeOverOne", R"({"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 2, "heard": -20})"},
+        TableCase{"SoftestOverVolume",
+                  R"({"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 0.5, "softest": 0.6, "heard": -20})"},
+        TableCase{"FamilyNotABool",
+                  R"({"clip": "Chair", "family": "yes", "role": "action", "recipe": "Chair", "heard": -20})"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SoundTableTest, TheAssetsTableIsReadOnceAndAMissingOneLeavesEveryVolumeAsTheGameGivesIt) {
+    {
+        TempAssets assets;
+        assets.Write("Resources/Sounds.json",
+                     R"({"sounds": [{"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 0.05, "heard": -22}]})");
+        TestEngine t;
+        EXPECT_FLOAT_EQ(SoundTable::Current().VolumeOf("Chair"), 0.05f);
+        EXPECT_EQ(&SoundTable::Current(), &SoundTable::Current());
+        EXPECT_TRUE(t.log().lines.empty());
+    }
+    {
+        TempAssets assets;
+        TestEngine t;
+        EXPECT_TRUE(SoundTable::Current().entries().empty());
+        EXPECT_FLOAT_EQ(SoundTable::Current().VolumeOf("Chair"), 1.0f);
+        EXPECT_EQ(t.log().CountType(LogType::Warning), 1);
+    }
+    {
+        TempAssets assets;
+        assets.Write("Resources/Sounds.json", R"({"sounds": {"Chair": 1}})");
+        TestEngine t;
+        EXPECT_TRUE(SoundTable::Current().entries().empty());
+        EXPECT_EQ(t.log().CountType(LogType::Error), 1);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -147,10 +148,13 @@ private:
 };
 
 // Plays the state up to its picture's frame; the engine is left there. False,
-// with `error` set, when the script cannot be read.
-inline bool Play(engine::testing::TestEngine& t, const State& s, std::string& error) {
+// with `error` set, when the script cannot be read. `started` runs once the
+// run's engine is made, before its first frame (a recording hooked to it).
+inline bool Play(engine::testing::TestEngine& t, const State& s, std::string& error,
+                 const std::function<void()>& started = {}) {
     if (!s.data.empty()) std::ofstream(t.dataDir() / "prefs.json") << s.data << "\n";
     t.Restart(false);
+    if (started) started();
     engine::Random::InitState(s.seed);
     engine::WebRequest::SetWaitForAnswers(true);
     std::string parseError;

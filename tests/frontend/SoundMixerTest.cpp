@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +16,10 @@
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Audio/AudioSource.h"
+#include "engine/Audio/SoundTable.h"
 #include "engine/GameObject.h"
+#include "engine/Space/Camera.h"
+#include "engine/Space/Transform.h"
 #include "frontend/ClipSynth.h"
 #include "frontend/Sound.h"
 #include "support/TestEngine.h"
@@ -107,7 +112,8 @@ TEST_F(SoundMixerTest, TheFadeRampsTheMasterVolumeUpFromSilenceStepByStep) {
 
 TEST_F(SoundMixerTest, AOneShotIsHeardAtTheSourceVolumeTimesItsScaleAndThenStops) {
     auto* source = engine::GameObject::Create("Hall")->AddComponent<engine::AudioSource>();
-    const auto laugh = std::make_shared<const engine::AudioClip>("Grumbo Laugh 1", 1.0f);
+    // A sound made for full volume, well under the mix's ceiling there.
+    const auto laugh = std::make_shared<const engine::AudioClip>("Vent Turn Back", 1.0f);
     Step();
     source->PlayOneShot(laugh, 1.0f);
     const std::size_t loudFrom = Frames();
@@ -231,52 +237,181 @@ INSTANTIATE_TEST_SUITE_P(
                               1.0f}),
     [](const auto& info) { return info.index == 0 ? std::string("EveryAttack") : std::string("AttackOverSlamAndLaugh"); });
 
-// Each stand-in as the game plays it, at the volume the game gives it: never
-// at full scale, a loop that wraps without a step, and the player's own
-// cues heard over the room they play in.
-struct Heard {
-    const char* clip;
-    double length;
-    bool loops;
-    float volume;  // as the game plays it
-};
+// Each stand-in of the sound table as the game plays it, at the volume the
+// table says the game gives it: heard at the table's loudness, never at full
+// scale, a loop that wraps without a step.
+class StandIns : public ::testing::TestWithParam<engine::SoundEntry> {};
 
-class StandIns : public ::testing::TestWithParam<Heard> {};
-
-TEST_P(StandIns, HeardOverTheRoomNeverAtFullScale) {
-    const Heard& h = GetParam();
-    const std::vector<float> s = frontend::RenderStandIn(h.clip, h.length, h.loops, kRate);
-    ASSERT_EQ(s.size(), 2u * static_cast<std::size_t>(h.length * kRate));
-    EXPECT_EQ(s, frontend::RenderStandIn(h.clip, h.length, h.loops, kRate)) << "the same every time";
+TEST_P(StandIns, HeardAtTheTablesLoudnessNeverAtFullScale) {
+    const engine::SoundEntry& e = GetParam();
+    ASSERT_TRUE(frontend::RoleNamed(e.role)) << e.clip << ": role " << e.role;
+    ASSERT_TRUE(frontend::HasRecipe(e.recipe)) << e.clip << ": recipe " << e.recipe;
+    const frontend::SoundRole role = *frontend::RoleNamed(e.role);
+    const bool whole = role == frontend::SoundRole::Ambience || role == frontend::SoundRole::Music ||
+                       role == frontend::SoundRole::Static;
+    // A family's first member; a loop as long as a room's.
+    const std::string clip = e.family ? e.clip + "1" : e.clip;
+    const double length = whole ? 12.0 : 1.0;
+    const std::vector<float> s = frontend::RenderStandIn(clip, length, whole, kRate);
+    ASSERT_EQ(s.size(), 2u * static_cast<std::size_t>(length * kRate));
+    EXPECT_EQ(s, frontend::RenderStandIn(clip, length, whole, kRate)) << "the same every time";
     float peak = 0.0f;
     for (float x : s) peak = std::max(peak, std::fabs(x));
     EXPECT_LT(peak, frontend::SoundMixer::kCeiling);
-
-    const double room = frontend::LevelDb(frontend::RenderStandIn("Office Ambience", 12.0, true, kRate), kRate);
-    const double heard = frontend::LevelDb(s, kRate, 0.05) + 20.0 * std::log10(h.volume);
-    EXPECT_GE(heard - room, 6.0) << h.clip << " at volume " << h.volume;
-    if (h.loops) {
-        // The last sample leads into the first as any two neighbours do.
+    // The loudest are rounded off under the ceiling, a little under their mark.
+    const double heard = frontend::LevelDb(s, kRate, whole ? 0.0 : 0.05);
+    EXPECT_NEAR(heard, e.heard, e.heard > -14.0 ? 3.0 : 0.5) << clip << " at volume " << e.volume;
+    if (whole) {
         double step = 0.0;
         for (std::size_t i = 2; i < s.size(); i += 2) step = std::max(step, static_cast<double>(std::fabs(s[i] - s[i - 2])));
-        EXPECT_LE(std::fabs(s.front() - s[s.size() - 2]), step + 1e-6) << h.clip;
+        EXPECT_LE(std::fabs(s.front() - s[s.size() - 2]), step + 1e-6) << clip;
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Table, StandIns, ::testing::ValuesIn(engine::SoundTable::Current().entries()),
+                         [](const auto& info) {
+                             // "Button Press" and "ButtonPress" are two clips.
+                             std::string name;
+                             for (char c : info.param.clip) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+// The player's own cues and the room's other sounds are heard over the room
+// they play in.
+TEST(StandInLevels, ThePlayersCuesAreHeardOverTheRoom) {
+    const double room = frontend::TargetLevelDb("Office Ambience");
+    for (const char* clip : {"Turn", "Turn Back", "Chair", "Flashlight", "Charge", "Cell Complete", "Shock", "Fan Click",
+                             "Menu Click", "Confirm", "Power Off"})
+        EXPECT_GE(frontend::TargetLevelDb(clip) - room, 6.0) << clip;
+    const double house = frontend::TargetLevelDb("House Ambience");
+    for (const char* clip : {"Wish", "Wosh", "Light On", "Light Off", "Drossa Step 1"})
+        EXPECT_GE(frontend::TargetLevelDb(clip) - house, 6.0) << clip;
+}
+
+// Ruskel's steps are told from the forced door by ear: footfalls on a board
+// are bright where the door's blows are low thuds.
+TEST(StandInLevels, RuskelsStepsAreBrighterThanTheForcedDoor) {
+    // The root-mean-square frequency: how fast the wave moves for its size.
+    const auto brightness = [](const char* clip, bool loops) {
+        const std::vector<float> s = frontend::RenderStandIn(clip, 3.0, loops, kRate);
+        double moved = 0.0;
+        double power = 0.0;
+        for (std::size_t i = 2; i < s.size(); i += 2) {
+            const double d = static_cast<double>(s[i]) - s[i - 2];
+            moved += d * d;
+            power += static_cast<double>(s[i]) * s[i];
+        }
+        return std::sqrt(moved / power) * kRate / (2.0 * 3.14159265358979);
+    };
+    const double steps = brightness("Ruskel Steps", false);
+    const double door = brightness("Door Forcing", true);
+    std::printf("[level] Ruskel's steps at %.0f Hz, the forced door at %.0f Hz\n", steps, door);
+    EXPECT_GE(steps, 2.0 * door);
+}
+
+// ---- Heard from where it is.
+
+// A steady signal of 0.25 in both channels: what comes out is each
+// channel's gain, sample by sample.
+class Placed : public ::testing::Test {
+protected:
+    Placed() {
+        listener = engine::GameObject::Create("Main Camera");
+        listener->AddComponent<engine::Camera>();
+        source = engine::GameObject::Create("Hall")->AddComponent<engine::AudioSource>();
+        source->SetSpatialBlend(1.0f);
+        source->SetDistances(2.0f, 20.0f);
+        source->clip = std::make_shared<const engine::AudioClip>("Steady", 100.0f);
+        source->loop = true;
+        mixer.SetSamples("Steady", std::vector<float>(2 * kRate, 0.25f));
+    }
+    // One frame: the voices as they are now, mixed for a 30th of a second.
+    std::vector<float> Frame() {
+        t.Step();
+        mixer.Update(frontend::CollectVoices());
+        std::vector<float> out(2 * kRate / 30);
+        mixer.Render(out.data(), kRate / 30);
+        return out;
+    }
+    static double Db(float x) { return 20.0 * std::log10(std::max(1e-9, static_cast<double>(x) / 0.25)); }
+
+    engine::testing::TestEngine t{30.0};
+    engine::GameObject* listener = nullptr;
+    engine::AudioSource* source = nullptr;
+    frontend::SoundMixer mixer{kRate};
+};
+
+struct Where {
+    const char* what;
+    glm::vec3 at;
+    float blend;
+    float yaw;      // the listener's heading
+    double left;    // dB, each channel against the signal
+    double right;
+};
+
+class PlacedAt : public Placed, public ::testing::WithParamInterface<Where> {};
+
+TEST_P(PlacedAt, EachChannelHearsItsShare) {
+    const Where& w = GetParam();
+    source->transform()->SetPosition(w.at);
+    source->SetSpatialBlend(w.blend);
+    listener->transform()->SetEulerAngles({0.0f, w.yaw, 0.0f});
+    source->Play();
+    for (int i = 0; i < 3; ++i) Frame();  // past the rise from silence
+    const std::vector<float> out = Frame();
+    EXPECT_NEAR(Db(out[out.size() - 2]), w.left, 0.2) << w.what;
+    EXPECT_NEAR(Db(out[out.size() - 1]), w.right, 0.2) << w.what;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Clips, StandIns,
-    ::testing::Values(Heard{"Turn", 0.4, false, 1.0f}, Heard{"Turn Back", 0.4, false, 1.0f},
-                      Heard{"Chair", 0.6, false, 1.0f}, Heard{"Flashlight", 0.3, false, 0.7f},
-                      Heard{"Charge", 0.1, false, 0.05f}, Heard{"Cell Complete", 0.6, false, 0.05f},
-                      Heard{"Shock", 1.0, false, 0.2f}, Heard{"Fan Click", 0.2, false, 0.5f},
-                      Heard{"Menu Click", 0.12, false, 1.0f}, Heard{"Door Forcing", 3.0, true, 1.0f},
-                      Heard{"Quibbet In The Vent", 3.0, true, 1.0f}, Heard{"Menu Music", 25.6, true, 1.0f},
-                      Heard{"Wish", 0.4, false, 0.1f}, Heard{"Light On", 0.2, false, 0.2f},
-                      Heard{"Drossa Step 1", 0.4, false, 0.05f}),
+    Sides, PlacedAt,
+    ::testing::Values(
+        // Equal power: the middle is the sound as it is, one side alone +3 dB.
+        Where{"ahead", {0.0f, 0.0f, 2.0f}, 1.0f, 0.0f, 0.0, 0.0},
+        Where{"left", {-2.0f, 0.0f, 0.0f}, 1.0f, 0.0f, 3.01, -180.0},
+        Where{"right", {2.0f, 0.0f, 0.0f}, 1.0f, 0.0f, -180.0, 3.01},
+        // Half way round to the left: panned by the sine of its bearing,
+        // -0.707, a quarter circle's share of (1 - 0.707) / 2.
+        Where{"ahead and left", {-1.0f, 0.0f, 1.0f}, 1.0f, 0.0f, 20.0 * std::log10(std::sqrt(2.0) * std::cos(0.2300524)),
+              20.0 * std::log10(std::sqrt(2.0) * std::sin(0.2300524))},
+        // The listener turned to face the left hall: ahead of him now.
+        Where{"left, faced", {-2.0f, 0.0f, 0.0f}, 1.0f, -90.0f, 0.0, 0.0},
+        // Turned to the right: the left hall is behind him, in the middle.
+        Where{"left, from behind", {-2.0f, 0.0f, 0.0f}, 1.0f, 90.0f, 0.0, 0.0},
+        // Twice the distance at which it is full: half its level.
+        Where{"far ahead", {0.0f, 0.0f, 4.0f}, 1.0f, 0.0f, -6.02, -6.02},
+        // Past its farthest it fades no further.
+        Where{"very far ahead", {0.0f, 0.0f, 80.0f}, 1.0f, 0.0f, -20.0, -20.0},
+        // Not placed: alike in both ears, undimmed, wherever it is.
+        Where{"2D", {-8.0f, 0.0f, 0.0f}, 0.0f, 0.0f, 0.0, 0.0}),
     [](const auto& info) {
-        std::string name = info.param.clip;
-        std::erase(name, ' ');
+        std::string name;
+        for (char c : std::string(info.param.what))
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
         return name;
     });
+
+TEST_F(Placed, TurningTheListenerMovesTheSoundWithoutAClick) {
+    source->transform()->SetPosition({-2.0f, 0.0f, 0.0f});
+    source->Play();
+    for (int i = 0; i < 3; ++i) Frame();
+    // Half a turn in a third of a second: the hall goes from the left ear,
+    // through the middle, to the right one.
+    std::vector<float> heard;
+    for (int i = 0; i <= 10; ++i) {
+        listener->transform()->SetEulerAngles({0.0f, 180.0f * static_cast<float>(i) / 10.0f, 0.0f});
+        const std::vector<float> out = Frame();
+        heard.insert(heard.end(), out.begin(), out.end());
+    }
+    for (int i = 0; i < 8; ++i) Frame();
+    const std::vector<float> after = Frame();
+    EXPECT_NEAR(Db(after[after.size() - 1]), 3.01, 0.2) << "the right ear";
+    EXPECT_LT(after[after.size() - 2], 1e-4f) << "the left ear";
+    // No step from one sample to the next bigger than the turn itself needs.
+    float step = 0.0f;
+    for (std::size_t i = 2; i < heard.size(); ++i) step = std::max(step, std::fabs(heard[i] - heard[i - 2]));
+    EXPECT_LT(step, 0.25f * 1.5f / static_cast<float>(kRate / 30)) << "a click";
+}
 
 }  // namespace

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <tuple>
+#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -30,12 +35,15 @@
 #include "Scenes/Scenes.h"
 #include "engine/Assets.h"
 #include "engine/Audio/AudioSource.h"
+#include "engine/Audio/SoundTable.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Timeline/PlayableDirector.h"
+#include "frontend/ClipSynth.h"
+#include "frontend/ScreensTable.h"
 #include "frontend/Sound.h"
 #include "game/frontend/StartUpWindowsSeen.h"
 #include "support/GameProcess.h"
@@ -343,6 +351,230 @@ TEST_F(RecordedNight, Level2TheCatchIsHeard) {
     for (double at = caught; at + 0.25 <= caught + 1.5; at += 0.25)
         EXPECT_GT(night.Db(at, at + 0.25), -30.0) << "at " << at - caught << " s after the catch";
     EXPECT_EQ(night.FullScale(), 0u);
+}
+
+// ---- The menu: every button clicks, the level list's "Play" as well
+// (the list rebinds its buttons each time it is shown).
+
+TEST_F(RecordedNight, TheLevelListsPlayButtonsClickLikeEveryOtherButton) {
+    Open("Main Menu", [] {});
+    t.RunSeconds(kFadeDone);
+    engine::testing::Click(t, "Levels");
+    t.RunSeconds(0.5);
+    ASSERT_EQ(Onsets("Menu Click").size(), 1u) << "the menu's own button";
+    engine::testing::Click(t, "Play Level 1");
+    t.Step();
+    const std::vector<double> clicks = Onsets("Menu Click");
+    EXPECT_EQ(clicks.size(), 2u) << "the level's Play button";
+    // And it still leaves for the level.
+    EXPECT_TRUE(t.RunUntil([] { return engine::SceneManager::GetActiveSceneName() == "Loading Screen"; }, 10.0));
+    Stop();
+}
+
+// ---- The careful night of screens.table's "level1-win", as a player with
+// headphones hears it.
+
+// Loud moments (50 ms stretches at least 6 dB over the night's middle level)
+// heard at least 6 dB louder in one ear than in the other.
+struct Sides {
+    int loud = 0;
+    int left = 0;
+    int right = 0;
+};
+
+Sides CountSides(const gametest::Recording& night) {
+    const auto span = static_cast<std::size_t>(night.rate / 20);
+    std::vector<std::array<double, 3>> windows;  // left, right, both: mean squares
+    for (std::size_t f = 0; f + span <= night.Frames(); f += span) {
+        double l = 0.0, r = 0.0;
+        for (std::size_t i = f; i < f + span; ++i) {
+            l += static_cast<double>(night.pcm[2 * i]) * night.pcm[2 * i];
+            r += static_cast<double>(night.pcm[2 * i + 1]) * night.pcm[2 * i + 1];
+        }
+        windows.push_back({l / span, r / span, (l + r) / (2.0 * span)});
+    }
+    const auto db = [](double ms) { return ms > 0.0 ? 10.0 * std::log10(ms / (32768.0 * 32768.0)) : -200.0; };
+    std::vector<double> levels;
+    for (const auto& w : windows) levels.push_back(db(w[2]));
+    std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(levels.size() / 2), levels.end());
+    const double middle = levels[levels.size() / 2];
+    Sides sides;
+    for (const auto& w : windows) {
+        if (db(w[2]) < middle + 6.0) continue;
+        ++sides.loud;
+        if (db(w[0]) - db(w[1]) >= 6.0) ++sides.left;
+        if (db(w[1]) - db(w[0]) >= 6.0) ++sides.right;
+    }
+    return sides;
+}
+
+// One recording minus another of the same night: what the sounds silenced
+// in the second added to the first.
+gametest::Recording Minus(const gametest::Recording& a, const gametest::Recording& b) {
+    gametest::Recording d = a;
+    for (std::size_t i = 0; i < std::min(a.pcm.size(), b.pcm.size()); ++i)
+        d.pcm[i] = static_cast<std::int16_t>(std::clamp(a.pcm[i] - b.pcm[i], -32767, 32767));
+    return d;
+}
+
+class CarefulNight : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Gloamwick::Scenes::RegisterAll(); }
+
+    struct Heard {
+        std::string clip;
+        double at;
+    };
+    struct Night {
+        gametest::Recording sound;
+        std::vector<Heard> started;  // every sound of every source, as it began
+    };
+
+    // The winning night, with 3D sound on or off, with the clips of
+    // `silenced` replaced by silent files.
+    Night Record(bool sound3D, const std::vector<std::string>& silenced = {}) {
+        std::string error;
+        const auto states = screens::ReadTable(GLOAMWICK_SCREENS_TABLE, error);
+        const auto row = std::find_if(states.begin(), states.end(), [](const auto& s) { return s.name == "level1-win"; });
+        EXPECT_NE(row, states.end()) << error;
+        if (row == states.end()) return {};
+        screens::State state = *row;
+        if (!sound3D) {
+            auto store = nlohmann::json::parse(state.data);
+            store["Settings"]["string"] =
+                R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":0,"sound3D":false})";
+            state.data = store.dump();
+        }
+        engine::testing::TempDir files;
+        for (const std::string& clip : silenced) {
+            frontend::WavWriter silence(files.path() / (clip + ".wav"), frontend::SoundOutput::kRate);
+            const std::vector<float> nothing(2 * frontend::SoundOutput::kRate, 0.0f);
+            silence.Write(nothing.data(), frontend::SoundOutput::kRate);
+            EXPECT_TRUE(silence.Close());
+        }
+        Night night;
+        const auto wav = files.path() / "night.wav";
+        std::unique_ptr<frontend::SoundOutput> sound;
+        std::set<std::tuple<const void*, std::string, double>> seen;
+        EXPECT_TRUE(screens::Play(t, state, error, [&] {
+            sound = std::make_unique<frontend::SoundOutput>(
+                frontend::SoundOutput::Options{.device = false, .record = wav, .assets = files.path()});
+            t.engine().draw = [&] {
+                sound->Frame();
+                for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>())
+                    for (const auto& h : source->HeardNow())
+                        if (seen.emplace(source, h.clip->name(), h.startTime).second)
+                            night.started.push_back({h.clip->name(), h.startTime});
+            };
+        })) << error;
+        EXPECT_TRUE(std::any_of(night.started.begin(), night.started.end(), [](const Heard& h) { return h.clip == "Win"; }))
+            << "the night was won";
+        t.engine().draw = nullptr;
+        EXPECT_TRUE(sound->Finish());
+        sound.reset();
+        night.sound = gametest::ReadWav(wav).value_or(gametest::Recording{});
+        EXPECT_GT(night.sound.Frames(), 0u);
+        return night;
+    }
+
+    static std::vector<double> OnsetsOf(const Night& night, const std::vector<std::string>& clips) {
+        std::vector<double> at;
+        for (const Heard& h : night.started)
+            if (std::find(clips.begin(), clips.end(), h.clip) != clips.end()) at.push_back(h.at);
+        return at;
+    }
+
+    engine::testing::TestEngine t{screens::kFps};
+};
+
+TEST_F(CarefulNight, With3DSoundTheVisitorsAreHeardFromTheirSides) {
+    const Sides on = CountSides(Record(true).sound);
+    const Sides off = CountSides(Record(false).sound);
+    std::printf("[level] 3D sound on: %d loud moments, %d louder left by 6 dB, %d louder right\n", on.loud, on.left,
+                on.right);
+    std::printf("[level] 3D sound off: %d loud moments, %d louder left by 6 dB, %d louder right\n", off.loud, off.left,
+                off.right);
+    EXPECT_GT(on.left, 0);
+    EXPECT_GT(on.right, 0);
+    EXPECT_LE(2 * (off.left + off.right), on.left + on.right);
+}
+
+// Each of the player's own moves is heard over the room in the second after
+// the click, and each visitor's warning 6 dB over everything already playing
+// as it begins: the night recorded whole, and again with some of its sounds
+// silenced, so each is measured apart from the rest.
+TEST_F(CarefulNight, TheFeedbackIsHeardOverTheRoomAndTheWarningsOverEverything) {
+    const std::vector<std::string> moves = {"Turn", "Turn Back", "Chair"};
+    const std::vector<std::string> warnings = {"Grumbo Laugh 1", "Grumbo Laugh 2", "Ruskel Steps"};
+    const std::set<std::string> room = {"Office Ambience", "Fan Loop", "Door Forcing"};
+    const Night whole = Record(true);
+    std::vector<std::string> allButTheRoom;
+    for (const Heard& h : whole.started)
+        if (!room.contains(h.clip) && std::find(allButTheRoom.begin(), allButTheRoom.end(), h.clip) == allButTheRoom.end())
+            allButTheRoom.push_back(h.clip);
+    const Night noMoves = Record(true, moves);
+    const Night roomAlone = Record(true, allButTheRoom);
+    const Night noWarnings = Record(true, warnings);
+
+    const gametest::Recording moved = Minus(whole.sound, noMoves.sound);
+    int heardMoves = 0;
+    for (double at : OnsetsOf(whole, moves)) {
+        if (at < kFadeDone) continue;  // under the fade from black
+        const double cue = moved.Loudest(at, at + 1.0).db;
+        const double air = roomAlone.sound.Db(at, at + 1.0);
+        if (heardMoves++ < 4) std::printf("[level] a move at %.2f s: %.1f dBFS over a room of %.1f dBFS\n", at, cue, air);
+        EXPECT_GE(cue, air) << "the move at " << at << " s";
+    }
+    EXPECT_GE(heardMoves, 10);
+
+    // What already plays as it begins: the player's answer to it comes after.
+    const gametest::Recording warned = Minus(whole.sound, noWarnings.sound);
+    int heardWarnings = 0;
+    for (double at : OnsetsOf(whole, warnings)) {
+        const double warning = warned.Loudest(at, at + 0.4).db;
+        const double rest = noWarnings.sound.Loudest(at - 0.3, at + 0.05).db;
+        std::printf("[level] a warning at %.2f s: %.1f dBFS over the rest's %.1f dBFS (%+.1f dB)\n", at, warning, rest,
+                    warning - rest);
+        EXPECT_GE(warning - rest, 6.0) << "the warning at " << at << " s";
+        ++heardWarnings;
+    }
+    EXPECT_GE(heardWarnings, 4);
+}
+
+// Every sound any screen of the catalogue plays (the three winning nights
+// among them) has its entry in the sound table, played at a volume the
+// table gives it: the stand-in is made for the loudness it is really heard at.
+TEST(SoundTableCoverage, EveryClipTheGamePlaysHasAStandInMadeForItsVolume) {
+    Gloamwick::Scenes::RegisterAll();
+    std::string error;
+    const auto states = screens::ReadTable(GLOAMWICK_SCREENS_TABLE, error);
+    ASSERT_FALSE(states.empty()) << error;
+    engine::testing::TestEngine t{screens::kFps};
+    std::map<std::string, std::pair<float, float>> played;  // softest and loudest
+    for (const screens::State& state : states) {
+        ASSERT_TRUE(screens::Play(t, state, error, [&] {
+            t.engine().draw = [&] {
+                for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>())
+                    for (const auto& h : source->HeardNow()) {
+                        auto [it, fresh] = played.try_emplace(h.clip->name(), h.volume, h.volume);
+                        it->second = {std::min(it->second.first, h.volume), std::max(it->second.second, h.volume)};
+                    }
+            };
+        })) << error;
+        t.engine().draw = nullptr;
+    }
+    ASSERT_GE(played.size(), 30u);
+    for (const auto& [clip, volumes] : played) {
+        const engine::SoundEntry* entry = engine::SoundTable::Current().Find(clip);
+        ASSERT_NE(entry, nullptr) << clip << " has no entry in Resources/Sounds.json";
+        EXPECT_TRUE(frontend::HasRecipe(entry->recipe)) << clip;
+        EXPECT_GE(volumes.first, entry->softest - 1e-4f) << clip << " is played softer than the table says";
+        EXPECT_LE(volumes.second, entry->loudest + 1e-4f) << clip << " is played louder than the table says";
+        // A sound played only at its volume is made for exactly that one.
+        if (entry->softest == entry->loudest) {
+            EXPECT_NEAR(volumes.first, entry->volume, 1e-4f) << clip;
+        }
+    }
 }
 
 // ---- The screens before a level, recorded by the real executable.
