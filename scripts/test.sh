@@ -75,13 +75,13 @@ for preset in default asan tsan; do
         exit 1
     fi
     echo "build $preset: ok"
-    select=()
+    chosen=()
     runner=()
     if [ "$preset" = tsan ]; then
-        select=(-R "$tsan_tests")
+        chosen=(-R "$tsan_tests")
         read -r -a runner <<<"$(tsan_runner)"
     fi
-    "${runner[@]}" ctest --preset "$preset" -j"$jobs" "${select[@]}" >>"$log" 2>&1
+    "${runner[@]}" ctest --preset "$preset" -j"$jobs" "${chosen[@]}" >>"$log" 2>&1
     code=$?
     suite_counts "$preset" <"$log"
     if [ "$code" -ne 0 ]; then
