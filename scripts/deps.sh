@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(build-essential cmake g++ pkg-config nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev
           libbenchmark-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core xvfb
-          xauth libx11-dev libcurl4-openssl-dev libcpp-httplib-dev openssl python3)
+          xauth libx11-dev libcurl4-openssl-dev libcpp-httplib-dev openssl python3
+          desktop-file-utils appstream)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, then the AddressSanitizer +
-# UndefinedBehaviorSanitizer build, and checks that a plain Release build
+# UndefinedBehaviorSanitizer build, then the tests that start the program's
+# own threads under ThreadSanitizer, and checks that a plain Release build
 # compiles. Prints one line per build and per test suite; the whole output
 # goes to build/test-<preset>.log, and the output of failing tests is shown.
 # JOBS sets the build and test parallelism (default: the number of CPUs).
@@ -45,7 +46,27 @@ failed_output() {
         showing { print }'
 }
 
-for preset in default asan; do
+# The tests whose runs start threads: the HTTP worker (web requests, the
+# menu's version check), the URL opener's reaper, and the executable's runs,
+# in a window with the sound card's callback and the GL driver's threads.
+tsan_tests='WebRequest|VersionCheck|OpenUrl|Executable|UntouchedLevel|NoDisplayTest|WholeGameTest|WindowTest|WindowClockTest|ScreenshotTest'
+
+# ThreadSanitizer needs the address layout it was built for; on kernels that
+# randomise more bits of it than it knows, its programs stop at start. Then
+# the run goes without address randomisation, which setarch gives the run
+# and every process it starts.
+tsan_runner() {
+    local probe=build/tsan/gloamwick
+    "$probe" --version >/dev/null 2>&1 && return 0
+    if setarch "$(uname -m)" -R "$probe" --version >/dev/null 2>&1; then
+        echo "setarch $(uname -m) -R"
+        return 0
+    fi
+    echo "  tsan: the instrumented game does not start here, even without address randomisation:" >&2
+    "$probe" --version 2>&1 | head -3 | sed 's/^/    /' >&2
+}
+
+for preset in default asan tsan; do
     log=build/test-$preset.log
     : >"$log"
     if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j"$jobs"; } >>"$log" 2>&1; then
@@ -54,7 +75,13 @@ for preset in default asan; do
         exit 1
     fi
     echo "build $preset: ok"
-    ctest --preset "$preset" -j"$jobs" >>"$log" 2>&1
+    chosen=()
+    runner=()
+    if [ "$preset" = tsan ]; then
+        chosen=(-R "$tsan_tests")
+        read -r -a runner <<<"$(tsan_runner)"
+    fi
+    "${runner[@]}" ctest --preset "$preset" -j"$jobs" "${chosen[@]}" >>"$log" 2>&1
     code=$?
     suite_counts "$preset" <"$log"
     if [ "$code" -ne 0 ]; then

@@ -67,15 +67,26 @@ void Poll(const std::weak_ptr<WebRequest::Core>& weak) {
         const double left = core->limits.timeoutSeconds - (Time::timeAsDouble() - core->sentAt);
         if (left > 0.0) detail::HttpClient::Instance().WaitFor(core->transfer, left);
     }
+    // The outcome is taken out under the transfer's lock, and the transfer
+    // let go only after the lock is released: once the worker has dropped its
+    // share, Finish frees the transfer, its mutex with it.
     bool finished = false;
+    WebRequest::Result result = WebRequest::Result::InProgress;
+    long status = 0;
+    std::string body;
+    std::string error;
     {
         detail::HttpTransfer& t = *core->transfer;
         std::lock_guard lock(t.mutex);
         if (t.finished) {
             finished = true;
-            core->Finish(t.result, t.status, std::move(t.body), std::move(t.error));
+            result = t.result;
+            status = t.status;
+            body = std::move(t.body);
+            error = std::move(t.error);
         }
     }
+    if (finished) core->Finish(result, status, std::move(body), std::move(error));
     if (!finished) {
         if (Time::timeAsDouble() - core->sentAt + 1e-9 < core->limits.timeoutSeconds) {
             PollNextFrame(weak);

@@ -40,6 +40,11 @@ Shelled Shell(const std::string& cmd) {
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
+std::string Text(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 class InstallTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,12 +75,46 @@ TEST_F(InstallTest, PutsTheGameItsDataAndItsDesktopEntryInTheUsualPlaces) {
     EXPECT_TRUE(fs::is_regular_file(prefix() / "share" / "gloamwick" / "Localization" / "Default.json"));
     const fs::path entry = prefix() / "share" / "applications" / "gloamwick.desktop";
     ASSERT_TRUE(fs::is_regular_file(entry));
-    std::ifstream in(entry);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = Text(entry);
     for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=gloamwick\n", "\nIcon=gloamwick\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     const fs::path icon = prefix() / "share" / "icons" / "hicolor" / "256x256" / "apps" / "gloamwick.png";
     EXPECT_EQ(fs::is_regular_file(icon), fs::is_regular_file(fs::path(GLOAMWICK_ASSETS_DIR) / "gloamwick.png"));
+    // A software centre finds the game by this record and starts it through
+    // the desktop entry the record names.
+    const std::string record = Text(prefix() / "share" / "metainfo" / "gloamwick.metainfo.xml");
+    for (const char* line : {"<component type=\"desktop-application\">", "<id>gloamwick</id>",
+                             "<launchable type=\"desktop-id\">gloamwick.desktop</launchable>", "<summary>",
+                             "<description>", "<content_rating type=\"oars-1.1\">"})
+        EXPECT_NE(record.find(line), std::string::npos) << line;
+}
+
+bool HasTool(const std::string& tool) { return Shell("command -v " + tool).code == 0; }
+
+TEST_F(InstallTest, TheDesktopEntryPassesItsValidator) {
+    if (!HasTool("desktop-file-validate")) GTEST_SKIP() << "no desktop-file-validate (Debian: desktop-file-utils)";
+    const Shelled check =
+        Shell("desktop-file-validate " + Quoted(prefix() / "share" / "applications" / "gloamwick.desktop"));
+    EXPECT_EQ(check.code, 0) << check.out;
+    // It prints nothing for an entry without faults, hints included.
+    EXPECT_EQ(check.out, "");
+}
+
+TEST_F(InstallTest, TheSoftwareCentresRecordPassesItsValidatorAndNamesAnInstalledEntry) {
+    if (!HasTool("appstreamcli")) GTEST_SKIP() << "no appstreamcli (Debian: appstream)";
+    // The whole installed tree, so that the record's launchable must name a
+    // desktop entry that is really installed. The id is the desktop entry's
+    // name, as players' menus already know it; the game has no domain of its
+    // own to write it as a reversed domain name, which is the one hint let by.
+    const std::string validate = "appstreamcli validate-tree --no-net --override=cid-desktopapp-is-not-rdns=info ";
+    const Shelled check = Shell(validate + Quoted(prefix()));
+    EXPECT_EQ(check.code, 0) << check.out;
+    EXPECT_NE(check.out.find("gloamwick.metainfo.xml"), std::string::npos) << check.out;
+
+    fs::remove(prefix() / "share" / "applications" / "gloamwick.desktop");
+    const Shelled orphan = Shell(validate + Quoted(prefix()));
+    EXPECT_NE(orphan.code, 0) << orphan.out;
+    EXPECT_NE(orphan.out.find("desktop-file-not-found"), std::string::npos) << orphan.out;
 }
 
 TEST_F(InstallTest, AnInstalledGameReadsItsOwnDataWhereverThePrefixIsMoved) {

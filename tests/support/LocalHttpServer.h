@@ -11,7 +11,9 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -28,6 +30,10 @@ public:
         // One request per connection: an idle kept-alive connection would
         // hold the server's stop for its whole keep-alive time.
         server_.set_keep_alive_max_count(1);
+        // Tests add their answers while the server's threads already run,
+        // and httplib's own table of handlers is not guarded: one handler,
+        // set before the threads start, reads a table of ours under a lock.
+        server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("no loopback port for the test server");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -45,17 +51,13 @@ public:
     // Answers GET `path` with `status` and `body`.
     void Serve(const std::string& path, int status, std::string body,
                const std::string& type = "application/json") {
-        server_.Get(path, [status, body, type](const httplib::Request&, httplib::Response& res) {
-            res.status = status;
-            res.set_content(body, type.c_str());
-        });
+        std::lock_guard lock(mutex_);
+        answers_[path] = {status, std::move(body), type, {}};
     }
     // Answers GET `path` with a redirect to `to`.
     void Redirect(const std::string& path, const std::string& to, int status = 302) {
-        server_.Get(path, [to, status](const httplib::Request&, httplib::Response& res) {
-            res.status = status;
-            res.set_header("Location", to);
-        });
+        std::lock_guard lock(mutex_);
+        answers_[path] = {status, {}, {}, to};
     }
     httplib::Server& server() { return server_; }
 
@@ -65,6 +67,27 @@ public:
     }
 
 private:
+    struct Canned {
+        int status = 404;
+        std::string body;
+        std::string type;
+        std::string location;
+    };
+
+    void Answer(const httplib::Request& req, httplib::Response& res) {
+        Canned canned;
+        {
+            std::lock_guard lock(mutex_);
+            const auto found = answers_.find(req.path);
+            if (found != answers_.end()) canned = found->second;
+        }
+        res.status = canned.status;
+        if (!canned.location.empty()) res.set_header("Location", canned.location);
+        if (!canned.type.empty()) res.set_content(canned.body, canned.type.c_str());
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, Canned> answers_;
     std::unique_ptr<httplib::Server> owned_;
     httplib::Server& server_;
     std::string scheme_;
