@@ -18,7 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/UI/UiQueries.h"
 #include "frontend/Frontend.h"
-#include "game/frontend/StartUpWindowsSeen.h"
+#include "game/menus/StartUpWindowsSeen.h"
 #include "support/TestEngine.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/frontend/StartUpWindowsSeen.h"
+#include "game/menus/StartUpWindowsSeen.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestEngine.h"
 

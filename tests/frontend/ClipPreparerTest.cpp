@@ -16,7 +16,7 @@
 #include "engine/Time.h"
 #include "frontend/ClipPreparer.h"
 #include "frontend/Sound.h"
-#include "game/frontend/StartUpWindowsSeen.h"
+#include "game/menus/StartUpWindowsSeen.h"
 #include "support/TestEngine.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "frontend/Offscreen.h"
 #include "frontend/OffscreenShot.h"
 #include "frontend/Painter.h"
-#include "game/frontend/StartUpWindowsSeen.h"
+#include "game/menus/StartUpWindowsSeen.h"
 #include "support/Pointer.h"
 
 namespace {

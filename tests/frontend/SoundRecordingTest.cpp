@@ -45,7 +45,7 @@
 #include "frontend/ClipSynth.h"
 #include "frontend/ScreensTable.h"
 #include "frontend/Sound.h"
-#include "game/frontend/StartUpWindowsSeen.h"
+#include "game/menus/StartUpWindowsSeen.h"
 #include "support/GameProcess.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"

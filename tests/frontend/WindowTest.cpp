@@ -24,7 +24,7 @@
 #include "engine/SceneManager.h"
 #include "engine/UI/RectTransform.h"
 #include "frontend/Frontend.h"
-#include "game/frontend/StartUpWindowsSeen.h"
+#include "game/menus/StartUpWindowsSeen.h"
 #include "support/TestEngine.h"
 #include "support/Xvfb.h"
 

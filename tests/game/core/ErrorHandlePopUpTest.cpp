@@ -17,7 +17,7 @@
 #include "StoredFiles.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
-#include "game/frontend/StartUpWindowsSeen.h"
+#include "game/menus/StartUpWindowsSeen.h"
 #include "support/FailingFileAccess.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"

@@ -10,7 +10,7 @@
 #include "Core/Others/FadeSystem.h"
 #include "Core/Singeltons/LoadingScreen.h"
 #include "engine/Space/Transform.h"
-#include "game/frontend/StartUpWindowsSeen.h"
+#include "game/menus/StartUpWindowsSeen.h"
 
 using namespace level2test;
 

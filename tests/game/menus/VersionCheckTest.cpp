@@ -12,7 +12,7 @@
 #include "engine/Net/WebRequest.h"
 #include "engine/Time.h"
 #include "engine/UI/Text.h"
-#include "game/frontend/StartUpWindowsSeen.h"
+#include "game/menus/StartUpWindowsSeen.h"
 #include "support/LocalHttpServer.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"

@@ -11,7 +11,7 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
-#include "game/frontend/MenuScreens.h"
+#include "game/menus/MenuScreens.h"
 
 using namespace engine;
 using namespace menu_testing;

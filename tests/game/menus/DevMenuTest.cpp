@@ -10,7 +10,7 @@
 #include "engine/Audio/AudioSource.h"
 #include "engine/GameServices.h"
 #include "engine/PlayerPrefs.h"
-#include "game/frontend/MenuScreens.h"
+#include "game/menus/MenuScreens.h"
 
 using namespace engine;
 using namespace menu_testing;

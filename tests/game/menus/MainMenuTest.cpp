@@ -15,7 +15,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Text.h"
-#include "game/frontend/StartUpWindowsSeen.h"
+#include "game/menus/StartUpWindowsSeen.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
 

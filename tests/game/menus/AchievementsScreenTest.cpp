@@ -14,7 +14,7 @@
 #include "engine/GameServices.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Text.h"
-#include "game/frontend/MenuScreens.h"
+#include "game/menus/MenuScreens.h"
 
 using namespace engine;
 using namespace menu_testing;

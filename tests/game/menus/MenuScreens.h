@@ -14,7 +14,7 @@
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
-#include "game/frontend/StartUpWindowsSeen.h"
+#include "game/menus/StartUpWindowsSeen.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
 

@@ -10,7 +10,7 @@
 #include "engine/QualitySettings.h"
 #include "engine/UI/Dropdown.h"
 #include "engine/UI/Toggle.h"
-#include "game/frontend/MenuScreens.h"
+#include "game/menus/MenuScreens.h"
 
 using namespace engine;
 using namespace menu_testing;

@@ -19,7 +19,7 @@
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
 #include "frontend/TextMeasure.h"
-#include "game/frontend/StartUpWindowsSeen.h"
+#include "game/menus/StartUpWindowsSeen.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
 

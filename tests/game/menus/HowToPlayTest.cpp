@@ -5,7 +5,7 @@
 
 #include "Core/Others/TutorialSystem.h"
 #include "engine/UI/Image.h"
-#include "game/frontend/MenuScreens.h"
+#include "game/menus/MenuScreens.h"
 
 using namespace engine;
 using namespace menu_testing;
