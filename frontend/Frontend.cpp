@@ -13,6 +13,7 @@
 #include "engine/Assets.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
+#include "engine/OutputFile.h"
 #include "engine/Time.h"
 #include "frontend/AssetIndex.h"
 #include "frontend/Offscreen.h"
@@ -239,30 +240,78 @@ bool Frontend::ScreenshotDue() const {
     return false;
 }
 
-bool Frontend::ScreenshotsDone() const {
+std::vector<std::pair<std::filesystem::path, double>> Frontend::PendingScreenshots() const {
+    std::vector<std::pair<std::filesystem::path, double>> pending;
     for (const Shot& s : shots_)
-        if (!s.done) return false;
-    return true;
+        if (!s.done) pending.emplace_back(s.file, s.at);
+    return pending;
 }
+
+namespace {
+
+// SDL_image writes the PNG here, so that the file itself is written through
+// OutputFile, whose every write is checked: SDL's own file writer reports
+// neither a failed flush nor a failed close.
+struct PngBytes {
+    std::vector<unsigned char> bytes;
+
+    static Sint64 Size(SDL_RWops* rw) { return static_cast<Sint64>(Of(rw).bytes.size()); }
+    static Sint64 Seek(SDL_RWops* rw, Sint64, int) { return Size(rw); }
+    static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+    static size_t Write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+        const auto* from = static_cast<const unsigned char*>(data);
+        Of(rw).bytes.insert(Of(rw).bytes.end(), from, from + size * count);
+        return count;
+    }
+    static int Close(SDL_RWops*) { return 0; }
+    static PngBytes& Of(SDL_RWops* rw) { return *static_cast<PngBytes*>(rw->hidden.unknown.data1); }
+};
+
+// The picture as PNG; empty, with `error` set, when it cannot be had.
+std::vector<unsigned char> EncodePng(SDL_Renderer* renderer, std::string& error) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    PngBytes png;
+    SDL_RWops* rw = shot ? SDL_AllocRW() : nullptr;
+    bool ok = rw && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    if (ok) {
+        rw->size = PngBytes::Size;
+        rw->seek = PngBytes::Seek;
+        rw->read = PngBytes::Read;
+        rw->write = PngBytes::Write;
+        rw->close = PngBytes::Close;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &png;
+        ok = IMG_SavePNG_RW(shot, rw, 0) == 0 && !png.bytes.empty();
+    }
+    if (!ok) error = SDL_GetError();
+    if (rw) SDL_FreeRW(rw);
+    if (shot) SDL_FreeSurface(shot);
+    return ok ? std::move(png.bytes) : std::vector<unsigned char>();
+}
+
+}  // namespace
 
 void Frontend::WriteDueScreenshots() {
     const double now = engine::Time::timeAsDouble();
     for (Shot& s : shots_) {
         if (s.done || now + kTimeTolerance < s.at) continue;
         s.done = true;
-        int w = 0;
-        int h = 0;
-        SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        bool ok = shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                               shot->pitch) == 0;
-        if (ok) ok = IMG_SavePNG(shot, s.file.c_str()) == 0;
-        if (shot) SDL_FreeSurface(shot);
-        if (ok) {
-            engine::Debug::Log("Screenshot at " + std::to_string(now) + " s: " + s.file.string());
+        const std::string name = engine::Printable(s.file.string());
+        std::string why;
+        const std::vector<unsigned char> png = EncodePng(impl_->renderer, why);
+        if (png.empty()) {
+            why = "could not be made (" + why + ")";
+        } else if (auto file = engine::OutputFile::Create(s.file, why)) {
+            if (!file->Write(png.data(), png.size()) || !file->Close()) why = file->error();
+        }
+        if (why.empty()) {
+            engine::Debug::Log("Screenshot at " + std::to_string(now) + " s: " + name);
         } else {
             screenshotsOk_ = false;
-            engine::Debug::LogError("Screenshot " + s.file.string() + " could not be written: " + SDL_GetError());
+            engine::Debug::LogError("Screenshot " + name + " not written: it " + why);
         }
     }
 }
