@@ -19,7 +19,11 @@
 #include "frontend/Offscreen.h"
 #include "frontend/Painter.h"
 #include "frontend/QuietStderr.h"
+#include "frontend/RichText.h"
 #include "frontend/TextMeasure.h"
+
+// Last: Xlib's macros (None, Status, ...) would rename the engine's words.
+#include <SDL_syswm.h>
 
 namespace frontend {
 namespace {
@@ -37,6 +41,32 @@ std::optional<engine::KeyCode> KeyOf(SDL_Keycode key) {
         case SDLK_BACKSPACE: return engine::KeyCode::Backspace;
         default: return std::nullopt;
     }
+}
+
+// The smallest text on the type scale stays this large on the screen: a
+// window the player sees is never smaller than that allows.
+constexpr int kSmallestReadablePixels = 12;
+constexpr int Fewest(int canvas) {
+    return (canvas * kSmallestReadablePixels + kSmallestTextSize - 1) / kSmallestTextSize;
+}
+constexpr int kMinimumWidth = Fewest(static_cast<int>(engine::Input::kCanvasWidth));
+constexpr int kMinimumHeight = Fewest(static_cast<int>(engine::Input::kCanvasHeight));
+
+// The size the window really has on an X display. SDL sets its own idea of
+// the size at a full-screen request and keeps it when no window manager
+// carries the request out; the X server knows better.
+std::optional<SDL_Point> XWindowSize(SDL_Window* window) {
+#ifdef SDL_VIDEO_DRIVER_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return std::nullopt;
+    return SDL_Point{attributes.width, attributes.height};
+#else
+    (void)window;
+    return std::nullopt;
+#endif
 }
 
 bool Set(const char* variable) {
@@ -78,8 +108,27 @@ struct Frontend::Impl {
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_MAXIMIZED: SetMinimised(false); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: FitRealSize(); break;
             default: break;
         }
+    }
+
+    // Lays out for the size the window really has when SDL believes another
+    // one: a full-screen request that nothing carried out is let go, so the
+    // picture fits the window it is drawn in.
+    void FitRealSize() {
+        const std::optional<SDL_Point> real = XWindowSize(window);
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (!real || (real->x == w && real->y == h)) return;
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+            engine::Debug::LogWarning("Front end: the display did not make the window fill the screen; it stays " +
+                                      std::to_string(real->x) + "x" + std::to_string(real->y));
+            SDL_SetWindowFullscreen(window, 0);
+        }
+        SDL_GetWindowSize(window, &w, &h);
+        if (real->x != w || real->y != h) SDL_SetWindowSize(window, real->x, real->y);
     }
 
     void SetMinimised(bool now) {
@@ -143,8 +192,19 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
     if (font.empty()) return nullptr;
     std::string noBold;
     const std::filesystem::path bold = FindFont(true, noBold);
-    const int width = std::max(1, options.width);
-    const int height = std::max(1, options.height);
+    int width = std::max(1, options.width);
+    int height = std::max(1, options.height);
+    // An offscreen picture is a file at the size asked for; a window is
+    // something a player reads.
+    if (options.window && (width < kMinimumWidth || height < kMinimumHeight)) {
+        const std::string asked = std::to_string(width) + "x" + std::to_string(height);
+        width = std::max(width, kMinimumWidth);
+        height = std::max(height, kMinimumHeight);
+        engine::Debug::LogWarning("Front end: a " + asked + " window would draw text under " +
+                                  std::to_string(kSmallestReadablePixels) + " px; it opens at " +
+                                  std::to_string(width) + "x" + std::to_string(height) +
+                                  ", the smallest that keeps every text readable");
+    }
 
     if (options.window) {
         int started = -1;
@@ -169,6 +229,10 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
         impl->renderer = SDL_CreateRenderer(impl->window, -1,
                                             SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        // After the renderer: an OpenGL one makes the X window anew, without
+        // the hints given to the first.
+        SDL_SetWindowMinimumSize(impl->window, kMinimumWidth, kMinimumHeight);
+        impl->FitRealSize();
     } else {
         if (!MakeOffscreen(width, height, impl->surface, impl->renderer, error)) return nullptr;
     }
