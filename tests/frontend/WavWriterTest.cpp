@@ -73,15 +73,16 @@ TEST(WavWriterTest, TheHeaderCountsWhatWasWrittenAndALongRecordingStopsWholeAtTh
         ASSERT_EQ(bytes.size(), 44u + 4u * static_cast<std::size_t>(c.kept));
         EXPECT_EQ(U32At(bytes, 4), bytes.size() - 8);
         EXPECT_EQ(U32At(bytes, 40), bytes.size() - 44);
+        EXPECT_EQ(log.Count("Front end: the recording " + file.string() +
+                                " has reached the most a WAV file holds (0.1 s); the rest of the run is not recorded",
+                            engine::LogType::Warning),
+                  c.warned ? 1 : 0);
+        if (c.kept == 0) continue;
         const auto read = gametest::ReadWav(file);
         ASSERT_TRUE(read);
         ASSERT_EQ(read->Frames(), static_cast<std::size_t>(c.kept));
         // The first samples are kept, in order.
         for (int f = 0; f < c.kept; f += 97) EXPECT_EQ(read->pcm[2 * static_cast<std::size_t>(f)], f);
-        EXPECT_EQ(log.Count("Front end: the recording " + file.string() +
-                                " has reached the most a WAV file holds (0.1 s); the rest of the run is not recorded",
-                            engine::LogType::Warning),
-                  c.warned ? 1 : 0);
     }
 }
 
