@@ -31,6 +31,7 @@
 #include "engine/FileAccess.h"
 #include "engine/FrameClock.h"
 #include "engine/Net/WebRequest.h"
+#include "engine/OutputFile.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -40,7 +41,11 @@ namespace {
 std::atomic<bool> g_interrupted{false};
 constexpr int kMaxFps = 1000;
 
-void OnSignal(int) { g_interrupted = true; }
+void OnSignal(int) {
+    g_interrupted = true;
+    // A headless run may be waiting for a web answer inside a frame.
+    engine::WebRequest::InterruptWaits();
+}
 
 struct Options {
     bool headless = false;
@@ -235,6 +240,20 @@ int main(int argc, char** argv) {
         script.emplace(std::move(*actions));
     }
 
+    // Before anything is locked or started: a file the game would not write
+    // to stops it now, rather than after a run whose output is lost.
+    const auto refused = [](const char* what, const std::filesystem::path& file) -> std::optional<int> {
+        const std::string why = engine::OutputRefusal(file);
+        if (why.empty()) return std::nullopt;
+        std::cerr << "gloamwick: cannot write the " << what << " " << engine::Printable(file.string()) << ": it " << why
+                  << "\n";
+        return 2;
+    };
+    for (const auto& shot : options.screenshots)
+        if (auto code = refused("screenshot", shot.first)) return *code;
+    if (!options.recordAudio.empty())
+        if (auto code = refused("recording", options.recordAudio)) return *code;
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     engine::Debug::SetVerbose(options.verbose);
@@ -282,8 +301,9 @@ int main(int argc, char** argv) {
     if (!options.headless || !options.recordAudio.empty())
         sound = std::make_unique<frontend::SoundOutput>(frontend::SoundOutput::Options{
             .device = !options.headless, .record = options.recordAudio, .assets = engine::AssetsDir()});
+    const std::string recording = engine::Printable(options.recordAudio.string());
     if (sound && !sound->recordingOk()) {
-        std::cerr << "gloamwick: --record-audio " << options.recordAudio << " cannot be written\n";
+        std::cerr << "gloamwick: cannot write the recording " << recording << ": it " << sound->recordingError() << "\n";
         return 1;
     }
     if (screen || sound)
@@ -340,11 +360,21 @@ int main(int argc, char** argv) {
         }
     }
     engine.Shutdown();
+    int failed = 0;
     if (sound && !sound->Finish()) {
-        std::cerr << "gloamwick: the recording " << options.recordAudio << " could not be written\n";
-        return 1;
+        std::cerr << "gloamwick: cannot write the recording " << recording << ": it " << sound->recordingError() << "\n";
+        failed = 1;
     }
-    if (screen && !screen->ScreenshotsOk()) return 1;
+    if (screen) {
+        for (const auto& [file, at] : screen->PendingScreenshots()) {
+            std::cerr << "gloamwick: the screenshot " << engine::Printable(file.string()) << " at " << Fixed(at)
+                      << " s was not taken: the run ended at " << Fixed(engine::Time::timeAsDouble())
+                      << " s of game time\n";
+            failed = 1;
+        }
+        if (!screen->ScreenshotsOk()) failed = 1;
+    }
+    if (failed) return failed;
     // The code the game quit with is the process's, for whatever started it.
     return engine::Application::IsQuitRequested() ? engine::Application::QuitExitCode() : 0;
 }

@@ -28,8 +28,6 @@ std::string SizeText(std::size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-namespace {
-
 const char* KindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "a directory";
     if (S_ISFIFO(mode)) return "a FIFO";
@@ -38,6 +36,8 @@ const char* KindOf(mode_t mode) {
     if (S_ISSOCK(mode)) return "a socket";
     return "not a plain file";
 }
+
+namespace {
 
 FileRead Failure(FileRead::Status status, int error, std::string why) {
     FileRead r;

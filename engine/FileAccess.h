@@ -79,6 +79,9 @@ private:
     std::string why_;
 };
 
+// What a file that is not a regular one is: "a FIFO", "a directory", ...
+const char* KindOf(mode_t mode);
+
 // "4 MiB", "512 KiB" or "1000 bytes".
 std::string SizeText(std::size_t bytes);
 

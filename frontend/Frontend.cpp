@@ -13,12 +13,17 @@
 #include "engine/Assets.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
+#include "engine/OutputFile.h"
 #include "engine/Time.h"
 #include "frontend/AssetIndex.h"
 #include "frontend/Offscreen.h"
 #include "frontend/Painter.h"
 #include "frontend/QuietStderr.h"
+#include "frontend/RichText.h"
 #include "frontend/TextMeasure.h"
+
+// Last: Xlib's macros (None, Status, ...) would rename the engine's words.
+#include <SDL_syswm.h>
 
 namespace frontend {
 namespace {
@@ -36,6 +41,32 @@ std::optional<engine::KeyCode> KeyOf(SDL_Keycode key) {
         case SDLK_BACKSPACE: return engine::KeyCode::Backspace;
         default: return std::nullopt;
     }
+}
+
+// The smallest text on the type scale stays this large on the screen: a
+// window the player sees is never smaller than that allows.
+constexpr int kSmallestReadablePixels = 12;
+constexpr int Fewest(int canvas) {
+    return (canvas * kSmallestReadablePixels + kSmallestTextSize - 1) / kSmallestTextSize;
+}
+constexpr int kMinimumWidth = Fewest(static_cast<int>(engine::Input::kCanvasWidth));
+constexpr int kMinimumHeight = Fewest(static_cast<int>(engine::Input::kCanvasHeight));
+
+// The size the window really has on an X display. SDL sets its own idea of
+// the size at a full-screen request and keeps it when no window manager
+// carries the request out; the X server knows better.
+std::optional<SDL_Point> XWindowSize(SDL_Window* window) {
+#ifdef SDL_VIDEO_DRIVER_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return std::nullopt;
+    return SDL_Point{attributes.width, attributes.height};
+#else
+    (void)window;
+    return std::nullopt;
+#endif
 }
 
 bool Set(const char* variable) {
@@ -77,8 +108,27 @@ struct Frontend::Impl {
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_MAXIMIZED: SetMinimised(false); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: FitRealSize(); break;
             default: break;
         }
+    }
+
+    // Lays out for the size the window really has when SDL believes another
+    // one: a full-screen request that nothing carried out is let go, so the
+    // picture fits the window it is drawn in.
+    void FitRealSize() {
+        const std::optional<SDL_Point> real = XWindowSize(window);
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (!real || (real->x == w && real->y == h)) return;
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+            engine::Debug::LogWarning("Front end: the display did not make the window fill the screen; it stays " +
+                                      std::to_string(real->x) + "x" + std::to_string(real->y));
+            SDL_SetWindowFullscreen(window, 0);
+        }
+        SDL_GetWindowSize(window, &w, &h);
+        if (real->x != w || real->y != h) SDL_SetWindowSize(window, real->x, real->y);
     }
 
     void SetMinimised(bool now) {
@@ -142,8 +192,19 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
     if (font.empty()) return nullptr;
     std::string noBold;
     const std::filesystem::path bold = FindFont(true, noBold);
-    const int width = std::max(1, options.width);
-    const int height = std::max(1, options.height);
+    int width = std::max(1, options.width);
+    int height = std::max(1, options.height);
+    // An offscreen picture is a file at the size asked for; a window is
+    // something a player reads.
+    if (options.window && (width < kMinimumWidth || height < kMinimumHeight)) {
+        const std::string asked = std::to_string(width) + "x" + std::to_string(height);
+        width = std::max(width, kMinimumWidth);
+        height = std::max(height, kMinimumHeight);
+        engine::Debug::LogWarning("Front end: a " + asked + " window would draw text under " +
+                                  std::to_string(kSmallestReadablePixels) + " px; it opens at " +
+                                  std::to_string(width) + "x" + std::to_string(height) +
+                                  ", the smallest that keeps every text readable");
+    }
 
     if (options.window) {
         int started = -1;
@@ -181,6 +242,10 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
             straight();
             impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
         }
+        // After the renderer: an OpenGL one makes the X window anew, without
+        // the hints given to the first.
+        SDL_SetWindowMinimumSize(impl->window, kMinimumWidth, kMinimumHeight);
+        impl->FitRealSize();
         SDL_RendererInfo info;
         if (impl->renderer && SDL_GetRendererInfo(impl->renderer, &info) == 0) {
             const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -263,30 +328,78 @@ bool Frontend::ScreenshotDue() const {
     return false;
 }
 
-bool Frontend::ScreenshotsDone() const {
+std::vector<std::pair<std::filesystem::path, double>> Frontend::PendingScreenshots() const {
+    std::vector<std::pair<std::filesystem::path, double>> pending;
     for (const Shot& s : shots_)
-        if (!s.done) return false;
-    return true;
+        if (!s.done) pending.emplace_back(s.file, s.at);
+    return pending;
 }
+
+namespace {
+
+// SDL_image writes the PNG here, so that the file itself is written through
+// OutputFile, whose every write is checked: SDL's own file writer reports
+// neither a failed flush nor a failed close.
+struct PngBytes {
+    std::vector<unsigned char> bytes;
+
+    static Sint64 Size(SDL_RWops* rw) { return static_cast<Sint64>(Of(rw).bytes.size()); }
+    static Sint64 Seek(SDL_RWops* rw, Sint64, int) { return Size(rw); }
+    static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+    static size_t Write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+        const auto* from = static_cast<const unsigned char*>(data);
+        Of(rw).bytes.insert(Of(rw).bytes.end(), from, from + size * count);
+        return count;
+    }
+    static int Close(SDL_RWops*) { return 0; }
+    static PngBytes& Of(SDL_RWops* rw) { return *static_cast<PngBytes*>(rw->hidden.unknown.data1); }
+};
+
+// The picture as PNG; empty, with `error` set, when it cannot be had.
+std::vector<unsigned char> EncodePng(SDL_Renderer* renderer, std::string& error) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    PngBytes png;
+    SDL_RWops* rw = shot ? SDL_AllocRW() : nullptr;
+    bool ok = rw && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    if (ok) {
+        rw->size = PngBytes::Size;
+        rw->seek = PngBytes::Seek;
+        rw->read = PngBytes::Read;
+        rw->write = PngBytes::Write;
+        rw->close = PngBytes::Close;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &png;
+        ok = IMG_SavePNG_RW(shot, rw, 0) == 0 && !png.bytes.empty();
+    }
+    if (!ok) error = SDL_GetError();
+    if (rw) SDL_FreeRW(rw);
+    if (shot) SDL_FreeSurface(shot);
+    return ok ? std::move(png.bytes) : std::vector<unsigned char>();
+}
+
+}  // namespace
 
 void Frontend::WriteDueScreenshots() {
     const double now = engine::Time::timeAsDouble();
     for (Shot& s : shots_) {
         if (s.done || now + kTimeTolerance < s.at) continue;
         s.done = true;
-        int w = 0;
-        int h = 0;
-        SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        bool ok = shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                               shot->pitch) == 0;
-        if (ok) ok = IMG_SavePNG(shot, s.file.c_str()) == 0;
-        if (shot) SDL_FreeSurface(shot);
-        if (ok) {
-            engine::Debug::Log("Screenshot at " + std::to_string(now) + " s: " + s.file.string());
+        const std::string name = engine::Printable(s.file.string());
+        std::string why;
+        const std::vector<unsigned char> png = EncodePng(impl_->renderer, why);
+        if (png.empty()) {
+            why = "could not be made (" + why + ")";
+        } else if (auto file = engine::OutputFile::Create(s.file, why)) {
+            if (!file->Write(png.data(), png.size()) || !file->Close()) why = file->error();
+        }
+        if (why.empty()) {
+            engine::Debug::Log("Screenshot at " + std::to_string(now) + " s: " + name);
         } else {
             screenshotsOk_ = false;
-            engine::Debug::LogError("Screenshot " + s.file.string() + " could not be written: " + SDL_GetError());
+            engine::Debug::LogError("Screenshot " + name + " not written: it " + why);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/UI/Color.h"
@@ -58,8 +59,8 @@ public:
     void AddScreenshot(std::filesystem::path file, double at);
     // A screenshot is due by now (an offscreen run draws only then).
     bool ScreenshotDue() const;
-    // Every screenshot written or failed.
-    bool ScreenshotsDone() const;
+    // The screenshots (file, game time) whose time has not come.
+    std::vector<std::pair<std::filesystem::path, double>> PendingScreenshots() const;
     // True when every screenshot so far was written.
     bool ScreenshotsOk() const { return screenshotsOk_; }
 

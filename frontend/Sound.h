@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +20,8 @@
 namespace engine {
 class AudioSource;
 }
+
+#include "frontend/WavWriter.h"
 
 namespace frontend {
 
@@ -124,27 +125,6 @@ private:
     float limiter_ = 1.0f;
 };
 
-// A 16-bit stereo WAV written as it goes; the header's sizes are set when
-// it is closed.
-class WavWriter {
-public:
-    WavWriter(const std::filesystem::path& file, int rate);
-    ~WavWriter();
-    WavWriter(const WavWriter&) = delete;
-    WavWriter& operator=(const WavWriter&) = delete;
-    bool ok() const { return ok_; }
-    void Write(const float* stereo, int frames);
-    // Writes the header's sizes; false when anything could not be written.
-    bool Close();
-
-private:
-    std::ofstream out_;
-    std::uint32_t frames_ = 0;
-    int rate_;
-    bool ok_ = false;
-    bool closed_ = false;
-};
-
 // The sound of a run: the frame's mix to the sound card (through SDL_mixer)
 // and, when asked, to a WAV file. Without a sound device the game runs
 // silent with a warning, and still records.
@@ -164,6 +144,8 @@ public:
     bool deviceOpen() const;
     // False once the recording could not be written.
     bool recordingOk() const { return !recorder_ || recorder_->ok(); }
+    // Why, fit to follow the file's name; empty while it is fine.
+    std::string recordingError() const { return recorder_ ? recorder_->error() : std::string(); }
 
     // Called after each step of the engine: the frame's sounds, mixed for
     // the game time since the last call (from the start for the first).

@@ -103,10 +103,8 @@ struct SoundOutput::Device {
 
 SoundOutput::SoundOutput(const Options& options)
     : assets_(std::make_unique<AssetIndex>(options.assets)), mixer_(std::make_unique<SoundMixer>(kRate)) {
-    if (!options.record.empty()) {
-        recorder_ = std::make_unique<WavWriter>(options.record, kRate);
-        if (!recorder_->ok()) engine::Debug::LogError("Front end: cannot write the recording " + options.record.string());
-    }
+    // Whoever asked for the recording is told when it cannot be had (recordingError).
+    if (!options.record.empty()) recorder_ = std::make_unique<WavWriter>(options.record, kRate);
     if (options.device) {
         device_ = std::make_unique<Device>();
         if (!device_->Open(true)) device_.reset();

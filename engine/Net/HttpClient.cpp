@@ -86,12 +86,30 @@ void HttpClient::Ended() {
     done_.notify_all();
 }
 
+namespace {
+// Lock-free, as a signal handler needs.
+std::atomic<bool> g_waitsInterrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+}  // namespace
+
+void HttpClient::InterruptWaits() { g_waitsInterrupted = true; }
+
 bool HttpClient::WaitFor(const std::shared_ptr<HttpTransfer>& transfer, double seconds) {
-    std::unique_lock lock(doneMutex_);
-    return done_.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
+    const auto ended = [&] {
         std::lock_guard inner(transfer->mutex);
         return transfer->finished || transfer->cancelled.load();
-    });
+    };
+    // A signal handler cannot wake the condition, so the flag is looked at
+    // in short slices.
+    constexpr auto kSlice = std::chrono::milliseconds(20);
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::unique_lock lock(doneMutex_);
+    while (!g_waitsInterrupted) {
+        const auto now = Clock::now();
+        if (now >= until) return ended();
+        if (done_.wait_for(lock, std::min<Clock::duration>(kSlice, until - now), ended)) return true;
+    }
+    return false;
 }
 
 bool HttpClient::WaitForAll(double seconds) {

@@ -48,6 +48,9 @@ public:
     // the transfer has finished (or every transfer has ended).
     bool WaitFor(const std::shared_ptr<HttpTransfer>& transfer, double seconds);
     bool WaitForAll(double seconds);
+    // WaitFor returns false at once, now and from then on. Only sets a flag,
+    // so a signal handler may call it.
+    static void InterruptWaits();
 
 private:
     HttpClient();

@@ -188,6 +188,8 @@ void WebRequest::Abort() {
 
 void WebRequest::SetWaitForAnswers(bool wait) { g_waitForAnswers = wait; }
 
+void WebRequest::InterruptWaits() { detail::HttpClient::InterruptWaits(); }
+
 bool WebRequest::WaitForTransfers(double seconds) { return detail::HttpClient::Instance().WaitForAll(seconds); }
 
 const std::string& WebRequest::url() const { return core_->url; }

@@ -75,6 +75,9 @@ public:
     // for the answer, so that a scripted run sees the same outcome on any
     // machine. Off unless set.
     static void SetWaitForAnswers(bool wait);
+    // Ends such a wait at once, and every later one: the run is being
+    // stopped. Safe to call from a signal handler.
+    static void InterruptWaits();
     // Blocks for at most `seconds` of real time until every transfer handed
     // in so far has ended; true when they have. For tests.
     static bool WaitForTransfers(double seconds = 10.0);

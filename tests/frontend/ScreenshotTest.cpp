@@ -50,9 +50,10 @@ TEST(ScreenshotTest, AScreenshotThatCannotBeWrittenFailsTheRunAndBadTimesAreRefu
     EXPECT_EQ(RunGameHeadless("--headless --seconds 1 --data-dir " + dir.path().string() + " --screenshot " +
                       (dir.path() / "missing-folder" / "shot.png").string() + " 0.5",
                   log),
-              1)
+              2)
         << log;
-    EXPECT_NE(log.find("could not be written"), std::string::npos) << log;
+    // Refused before the run, which would only have been lost.
+    EXPECT_NE(log.find("shot.png: it is in a folder that does not exist"), std::string::npos) << log;
     for (const char* at : {"-1", "soon", "nan"}) {
         log.clear();
         EXPECT_EQ(RunGameHeadless(std::string("--headless --seconds 0 --screenshot x.png ") + at, log), 2) << at;

@@ -21,12 +21,12 @@
 #include "support/Xvfb.h"
 
 // Last: Xlib's macros (None, Status, ...) would rename the engine's words.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "support/XClient.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using engine::testing::XClient;
 using engine::testing::Xvfb;
 
 double Since(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
@@ -111,45 +111,6 @@ private:
     std::optional<int> code_;
     Clock::time_point started_;
     Clock::time_point ended_;
-};
-
-// What a window manager does to a window it minimises: takes it off the screen.
-class XClient {
-public:
-    explicit XClient(const std::string& display) : x_(XOpenDisplay(display.c_str())) {}
-    ~XClient() {
-        if (x_) XCloseDisplay(x_);
-    }
-    bool open() const { return x_ != nullptr; }
-
-    Window Find(const std::string& title) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (!XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count)) return 0;
-        for (unsigned int i = 0; i < count && !found; ++i) {
-            char* name = nullptr;
-            if (XFetchName(x_, children[i], &name) && name) {
-                if (title == name) found = children[i];
-                XFree(name);
-            }
-        }
-        if (children) XFree(children);
-        return found;
-    }
-    void Unmap(Window w) {
-        XUnmapWindow(x_, w);
-        XFlush(x_);
-    }
-    void Map(Window w) {
-        XMapWindow(x_, w);
-        XFlush(x_);
-    }
-
-private:
-    Display* x_;
 };
 
 class WindowClockTest : public ::testing::Test {

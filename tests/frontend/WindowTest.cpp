@@ -25,15 +25,21 @@
 #include "engine/UI/RectTransform.h"
 #include "frontend/Frontend.h"
 #include "game/menus/StartUpWindowsSeen.h"
+#include "support/StartedGame.h"
 #include "support/TestEngine.h"
 #include "support/Xvfb.h"
 
+// Last: Xlib's macros (None, Status, ...) would rename the engine's words.
+#include "support/XClient.h"
+
 namespace {
 
+using engine::testing::Started;
+using engine::testing::XClient;
 using engine::testing::Xvfb;
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
+constexpr int kWidth = 960;
+constexpr int kHeight = 540;
 
 struct WindowRun {
     int code = -1;
@@ -69,15 +75,16 @@ frontend::Picture Load(const std::filesystem::path& file) {
 }
 
 // Canvas coordinates (origin bottom-left, 1920 by 1080) to the picture's
-// pixels; the test window is 16:9, so there is no letterbox.
+// pixels, through the letterbox of a picture of another shape.
 struct Box {
     int x0, y0, x1, y1;
 };
 Box ToPixels(const engine::Rect& r, const frontend::Picture& p) {
-    const float sx = static_cast<float>(p.width) / 1920.0f;
-    const float sy = static_cast<float>(p.height) / 1080.0f;
-    return {static_cast<int>(r.xMin() * sx), static_cast<int>((1080.0f - r.yMax()) * sy),
-            static_cast<int>(r.xMax() * sx), static_cast<int>((1080.0f - r.yMin()) * sy)};
+    const float scale = std::min(static_cast<float>(p.width) / 1920.0f, static_cast<float>(p.height) / 1080.0f);
+    const float ox = (static_cast<float>(p.width) - 1920.0f * scale) * 0.5f;
+    const float oy = (static_cast<float>(p.height) - 1080.0f * scale) * 0.5f;
+    return {static_cast<int>(ox + r.xMin() * scale), static_cast<int>(oy + (1080.0f - r.yMax()) * scale),
+            static_cast<int>(ox + r.xMax() * scale), static_cast<int>(oy + (1080.0f - r.yMin()) * scale)};
 }
 
 int Count(const frontend::Picture& p, const Box& b, const std::function<bool(engine::Color32)>& is) {
@@ -118,6 +125,28 @@ engine::Rect CanvasRectOf(const std::string& scene, const std::string& object) {
     return {};
 }
 
+// The main menu's buttons where the event system places them, each a plate
+// with its caption on the dark; what is wrong with them, or empty.
+std::string MenuButtonsMissing(const frontend::Picture& menu) {
+    static const engine::Rect newGameRect = CanvasRectOf("Main Menu", "New Game");
+    static const engine::Rect quitRect = CanvasRectOf("Main Menu", "Quit");
+    const Box newGame = ToPixels(newGameRect, menu);
+    const Box quit = ToPixels(quitRect, menu);
+    const int area = (newGame.x1 - newGame.x0) * (newGame.y1 - newGame.y0);
+    auto plate = [](engine::Color32 c) { return c.r > 25 && c.r < 60 && c.b > 30 && c.b < 70; };
+    // The button's plate fills its rectangle, and the screen to its left is dark.
+    if (Count(menu, newGame, plate) <= area / 2) return "no New Game plate";
+    if (Count(menu, quit, plate) <= area / 2) return "no Quit plate";
+    const Box beside{newGame.x0 - 24, newGame.y0, newGame.x0 - 4, newGame.y1};
+    if (Count(menu, beside, plate) != 0) return "a plate beside New Game";
+    // Its caption is drawn on it: "New Game" spreads twice as wide as "Quit".
+    const int newGameText = BrightSpan(menu, newGame);
+    const int quitText = BrightSpan(menu, quit);
+    if (quitText <= 5) return "no caption on Quit";
+    if (newGameText <= quitText * 3 / 2 || newGameText >= newGame.x1 - newGame.x0) return "New Game's caption";
+    return "";
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -156,21 +185,7 @@ TEST_F(WindowTest, IntroLeadsToTheMainMenuWithItsButtonsWhereTheEventSystemPlace
     const frontend::Picture menu = Load(File("menu.png"));
     ASSERT_EQ(menu.width, kWidth);
     ASSERT_EQ(menu.height, kHeight);
-    const Box newGame = ToPixels(CanvasRectOf("Main Menu", "New Game"), menu);
-    const Box quit = ToPixels(CanvasRectOf("Main Menu", "Quit"), menu);
-    const int area = (newGame.x1 - newGame.x0) * (newGame.y1 - newGame.y0);
-    auto plate = [](engine::Color32 c) { return c.r > 25 && c.r < 60 && c.b > 30 && c.b < 70; };
-    // The button's plate fills its rectangle, and the screen to its left is dark.
-    EXPECT_GT(Count(menu, newGame, plate), area / 2);
-    EXPECT_GT(Count(menu, quit, plate), area / 2);
-    const Box beside{newGame.x0 - 24, newGame.y0, newGame.x0 - 4, newGame.y1};
-    EXPECT_EQ(Count(menu, beside, plate), 0);
-    // Its caption is drawn on it: "New Game" spreads twice as wide as "Quit".
-    const int newGameText = BrightSpan(menu, newGame);
-    const int quitText = BrightSpan(menu, quit);
-    EXPECT_GT(quitText, 5);
-    EXPECT_GT(newGameText, quitText * 3 / 2);
-    EXPECT_LT(newGameText, newGame.x1 - newGame.x0);
+    EXPECT_EQ(MenuButtonsMissing(menu), "");
 }
 
 TEST_F(WindowTest, AVisitorIsSeenAtTheDoorThePlayerLooksAtAndNotAtTheOther) {
@@ -222,6 +237,101 @@ TEST_F(WindowTest, AnUnattendedNightEndsOnTheGameOverScreenWithItsTexts) {
                   (b.x1 - b.x0) * (b.y1 - b.y0) / 2)
             << name;
         EXPECT_GT(BrightSpan(over, b), (b.x1 - b.x0) / 6) << name;
+    }
+}
+
+// A screen larger than any window the game asks for, and no window manager:
+// nothing carries out a full-screen request or keeps a minimum size but the
+// game itself.
+class RealWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xvfb_.emplace("1920x1080x24");
+        if (xvfb_->display().empty()) GTEST_SKIP() << "Xvfb could not be started: no X server for the window tests";
+        Gloamwick::testing::WriteStartUpWindowsSeen(dir_.path() / "data");  // so no notice covers the menu
+        x_.emplace(xvfb_->display());
+        ASSERT_TRUE(x_->open());
+    }
+    // The main menu in a window, up to the screenshot at 3 s of game time; it
+    // runs on until the test ends (and on its own for a few minutes at most).
+    std::unique_ptr<Started> Menu(const std::string& window) {
+        auto game = std::make_unique<Started>(
+            dir_.path(), "",
+            "DISPLAY=" + xvfb_->display() + kSanitizer + " SDL_AUDIODRIVER=dummy LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8",
+            window + " --fps 30 --scene \"Main Menu\" --seconds 300 --data-dir " + (dir_.path() / "data").string() +
+                " --screenshot " + Shot().string() + " 3");
+        EXPECT_TRUE(game->WaitForLog("Screenshot at 3", 60.0)) << game->log();
+        return game;
+    }
+    std::filesystem::path Shot() const { return dir_.path() / "menu.png"; }
+    // What the game's window shows, once it shows the whole menu (or the
+    // last look at it after `seconds`).
+    frontend::Picture OnScreen(XClient& x, Window w, double seconds = 10.0) {
+        frontend::Picture seen;
+        Started::WaitUntil(seconds, [&] {
+            seen = x.Capture(w).value_or(frontend::Picture{});
+            return seen.width > 0 && MenuButtonsMissing(seen).empty();
+        });
+        return seen;
+    }
+
+    std::optional<Xvfb> xvfb_;
+    std::optional<XClient> x_;
+    engine::testing::TempDir dir_;
+};
+
+TEST_F(RealWindowTest, AFullScreenRequestNothingCarriesOutLeavesTheWholeMenuInTheWindowItHas) {
+    const auto game = Menu("--fullscreen");
+    XClient& x = *x_;
+    const Window w = x.Find("Gloamwick");
+    ASSERT_NE(w, 0u) << game->log();
+    const XClient::Size real = x.SizeOf(w);
+    EXPECT_NE(game->log().find("Warning: Front end: the display did not make the window fill the screen; it stays " +
+                               std::to_string(real.width) + "x" + std::to_string(real.height) + "\n"),
+              std::string::npos)
+        << game->log();
+    // The game drew for the window it has: its picture is the window's size...
+    const frontend::Picture drawn = Load(Shot());
+    EXPECT_EQ(drawn.width, real.width);
+    EXPECT_EQ(drawn.height, real.height);
+    EXPECT_EQ(MenuButtonsMissing(drawn), "");
+    // ...and the screen shows the whole menu in it.
+    EXPECT_EQ(MenuButtonsMissing(OnScreen(x, w)), "");
+}
+
+TEST_F(RealWindowTest, ATooSmallWindowOpensAtTheSmallestReadableSizeAndAResizeKeepsThePictureWhole) {
+    const auto game = Menu("--window 640x360");
+    XClient& x = *x_;
+    const Window w = x.Find("Gloamwick");
+    ASSERT_NE(w, 0u) << game->log();
+    // The smallest window in which the type scale's smallest text (28 on the
+    // canvas) is 12 px or more on the screen.
+    auto readable = [](int width, int height) { return std::min(width / 1920.0, height / 1080.0) * 28.0 >= 12.0; };
+    const XClient::Size opened = x.SizeOf(w);
+    EXPECT_TRUE(readable(opened.width, opened.height));
+    EXPECT_FALSE(readable(opened.width - 1, opened.height + 1000));
+    EXPECT_FALSE(readable(opened.width + 1000, opened.height - 1));
+    EXPECT_NE(game->log().find("Warning: Front end: a 640x360 window would draw text under 12 px; it opens at " +
+                               std::to_string(opened.width) + "x" + std::to_string(opened.height) +
+                               ", the smallest that keeps every text readable\n"),
+              std::string::npos)
+        << game->log();
+    // A window manager is asked to keep it at least that large.
+    const auto minimum = x.MinimumSize(w);
+    ASSERT_TRUE(minimum);
+    EXPECT_EQ(minimum->width, opened.width);
+    EXPECT_EQ(minimum->height, opened.height);
+    EXPECT_EQ(Load(Shot()).width, opened.width);
+    EXPECT_EQ(MenuButtonsMissing(OnScreen(x, w)), "");
+
+    // Resized to other shapes, it letterboxes the whole menu in what it has.
+    for (const XClient::Size size : {XClient::Size{1100, 800}, XClient::Size{1600, 620}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        x.Resize(w, size.width, size.height);
+        const frontend::Picture seen = OnScreen(x, w);
+        EXPECT_EQ(seen.width, size.width);
+        EXPECT_EQ(seen.height, size.height);
+        EXPECT_EQ(MenuButtonsMissing(seen), "");
     }
 }
 

@@ -18,11 +18,12 @@ namespace engine::testing {
 // An X server on a display number it picks itself, stopped with the test.
 class Xvfb {
 public:
-    Xvfb() {
+    // `screen`: the screen's size and depth, as Xvfb takes it.
+    explicit Xvfb(const std::string& screen = "1280x720x24") {
         int fds[2];
         if (pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                               nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
