@@ -252,9 +252,10 @@ TEST_F(SaveDataManagerTest, AStoreThatCannotBeReadIsNeverSavedOver) {
         t.engine().Prefs().SetFileAccess(&failing);
         t.engine().Prefs().Load();
         Boot();
-        // The start-up stores its defaults, as with no store at all...
+        // The start-up tries to store its defaults, as with no store at all,
+        // and says nothing of a save that did not happen...
         EXPECT_EQ(manager().saveData.SavedLevelNormal, 1);
-        EXPECT_EQ(t.log().Count("Datos guardados"), 1);
+        EXPECT_EQ(t.log().Count("Datos guardados"), 0);
         t.Restart();  // ...and the quit saves; neither reaches the disk.
         t.log().Clear();
         std::ifstream in(t.dataDir() / "prefs.json");

@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kCutProgress,
                      kUnlocks,
                      {},
-                     false,
+                     true,
                      {"Los datos guardados estaban danados"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
