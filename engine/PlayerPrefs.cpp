@@ -26,7 +26,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kFileName = "prefs.json";
 constexpr const char* kString = "string";
 constexpr const char* kInt = "int";
 constexpr const char* kFloat = "float";
@@ -640,7 +639,14 @@ bool PreferenceStore::SaveFile() {
     // telling the player; the log gets every one.
     const auto fail = [&](const std::string& why) {
         Debug::LogError("PlayerPrefs: could not save " + where + ": " + why);
-        if (!saveFailure_) saveFailure_ = SaveFailure{why, unsaved_};
+        if (!saveFailure_) {
+            // A save of what the load recovered changed no key by name: all
+            // of it is what did not reach disk.
+            std::vector<std::string> unsaved = unsaved_;
+            if (unsaved.empty())
+                for (const auto& [key, entry] : values_.items()) unsaved.push_back(key);
+            saveFailure_ = SaveFailure{why, std::move(unsaved)};
+        }
         return false;
     };
     const std::string text = values_.dump(2) + "\n";

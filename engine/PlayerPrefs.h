@@ -86,6 +86,9 @@ public:
     // access must outlive the store.
     void SetFileAccess(FileAccess* access) { access_ = access ? access : &FileAccess::System(); }
 
+    // The store's file in its data folder.
+    static constexpr const char* kFileName = "prefs.json";
+
     // Beyond these a file is not read: no store the game writes comes near.
     static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
     static constexpr std::size_t kMaxKeys = 100000;
