@@ -130,12 +130,14 @@ void SaveDataManager::SetUp() {
         }
     } else {
         saveData = SaveData{};
+        engine::Debug::LogWarning(kNoSaveData);
         if (!stored.damage.empty()) {
             damagedRecord_ = true;
             recoveredDamagedRecord_ = true;
             (void)engine::PlayerPrefs::KeepDamagedCopy("the stored progress was damaged");
+            engine::Debug::LogWarning("Los datos guardados estaban danados (" + engine::Printable(stored.damage) +
+                                      "); no se pudo leer nada de ellos");
         }
-        engine::Debug::LogWarning(kNoSaveData);
     }
 
     if (engine::PlayerPrefs::HasKey(kLegacyKey)) {
