@@ -8,11 +8,13 @@
 // that does not read as JSON as a whole is read entry by entry, keeping each
 // entry that reads on its own, and every entry it lost (or never had) is
 // taken from the last good copy where that copy holds it whole; a copy of
-// the damaged file as it was is left aside (prefs.json.damaged-<time>). The
-// recovered store is written before anything is moved, and the last good
-// copy is not touched until a later start loads the store whole, so a kill
-// at any point leaves what the next start recovers from. A missing
-// prefs.json beside a readable last good copy is recovered from the copy.
+// the damaged file as it was is left aside (prefs.json.damaged-<time>). A
+// damaged file is copied, not moved, before the recovered store is written
+// over it; only what cannot be copied (a folder in its place, a file too
+// large to read) is moved aside first. A missing prefs.json beside a
+// readable last good copy is recovered from the copy, and the copy is not
+// touched until a later start loads the store whole, so a kill at any point
+// leaves what the next start recovers from.
 // A file that cannot be read for any other reason (an I/O error, no
 // permission) stays in place and is never saved over in that run. A
 // prefs.json that is a symbolic link stays one: saves write its target,

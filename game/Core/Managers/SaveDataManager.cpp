@@ -112,7 +112,7 @@ void SaveDataManager::SetUp() {
             // of the progress is kept.
             if (!fellBack.empty()) engine::Debug::LogWarning(kNoSaveData);
             std::string line = "Datos cargados";
-            if (DevDetail()) line += "\n" + engine::Printable(text);
+            if (DevDetail()) (line += '\n') += engine::Printable(text);
             engine::Debug::Log(line);
         } else {
             // The damaged text is kept aside before anything writes over it.

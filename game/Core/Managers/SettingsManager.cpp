@@ -167,7 +167,7 @@ void SettingsManager::Load() {
     settings_ = Settings::FromRecord(record, &fellBack);
     if (!fellBack.empty()) engine::Debug::LogWarning(kNoSettings);
     std::string line = "Configuracion cargada";
-    if (isDevVersion()) line += "\n" + engine::Printable(text);
+    if (isDevVersion()) (line += '\n') += engine::Printable(text);
     engine::Debug::Log(line);
 }
 

@@ -275,9 +275,11 @@ std::string ProgressMissing() {
     const SaveDataManager::SaveData& p = saveData->saveData;
     if (p.SavedLevelNormal != 3) missing += " level";
     if (!p.easterEggs.Grumbo || !p.easterEggs.Quibbet || !p.easterEggs.Drossa) missing += " secrets";
+    const auto& list = achievements->GetAchievements();
     for (const auto& id : kUnlocked) {
-        const bool unlocked = std::any_of(achievements->GetAchievements().begin(), achievements->GetAchievements().end(),
-                                          [&id](const auto& a) { return a->id == id && a->status == Achievement::Status::Completed; });
+        const bool unlocked = std::any_of(list.begin(), list.end(), [&id](const auto& a) {
+            return a->id == id && a->status == Achievement::Status::Completed;
+        });
         if (!unlocked) missing += " " + id;
     }
     if (settings->settings().language != SettingsManager::Settings::Language::Spanish) missing += " language";
@@ -302,8 +304,16 @@ TEST_F(DamagedStoreBesideItsCopyTest, EverySixthBytePositionLosesNothingOverTwoS
     };
     const Damage damages[] = {
         {"cut", [](std::string text, std::size_t at) { return text.substr(0, at); }},
-        {"not UTF-8", [](std::string text, std::size_t at) { return text.replace(at, 1, "\xff"); }},
-        {"stray '#'", [](std::string text, std::size_t at) { return text.replace(at, 1, "#"); }},
+        {"not UTF-8",
+         [](std::string text, std::size_t at) {
+             text[at] = '\xff';
+             return text;
+         }},
+        {"stray '#'",
+         [](std::string text, std::size_t at) {
+             text[at] = '#';
+             return text;
+         }},
     };
     int starts = 0;
     for (const Damage& damage : damages) {
