@@ -30,6 +30,7 @@
 #include "engine/Engine.h"
 #include "engine/FileAccess.h"
 #include "engine/FrameClock.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Net/WebRequest.h"
 #include "engine/OutputFile.h"
 #include "engine/Random.h"
@@ -261,11 +262,16 @@ int main(int argc, char** argv) {
     // Taken before the store is read, held for the whole run: a second copy
     // on the same folder would remove this one's save in progress as stale,
     // and each copy's saves would wipe the other's progress.
-    const engine::FolderLock lock = engine::FolderLock::Take(options.dataDir);
+    const engine::FolderLock lock = engine::FolderLock::Take(options.dataDir, options.dataDir / engine::PreferenceStore::kFileName);
     const std::string folder = engine::Printable(options.dataDir.string());
     if (lock.status() == engine::FolderLock::Status::InUse) {
         std::cerr << "gloamwick: the data folder " << folder << " is in use by another copy of the game"
                   << (lock.why().empty() ? "" : " (" + lock.why() + ")") << "\n";
+        return 2;
+    }
+    // Running on would let a second copy in beside this one.
+    if (lock.status() == engine::FolderLock::Status::Refused) {
+        std::cerr << "gloamwick: the data folder " << folder << " cannot be locked: " << lock.why() << "\n";
         return 2;
     }
     if (lock.status() == engine::FolderLock::Status::Failed)

@@ -26,7 +26,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kFileName = "prefs.json";
 constexpr const char* kString = "string";
 constexpr const char* kInt = "int";
 constexpr const char* kFloat = "float";
@@ -169,21 +168,6 @@ ParsedStore Parse(const std::string& text) {
     return out;
 }
 
-// Where writes to `path` land: the end of its chain of symbolic links, so a
-// link stays a link and its target gets the saves.
-fs::path ResolvedTarget(const fs::path& path) {
-    fs::path current = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat st;
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-        std::error_code ec;
-        const fs::path next = fs::read_symlink(current, ec);
-        if (ec) return current;
-        current = next.is_absolute() ? next : current.parent_path() / next;
-    }
-    return current;
-}
-
 fs::path FolderOf(const fs::path& file) {
     const fs::path parent = file.parent_path();
     return parent.empty() ? fs::path(".") : parent;
@@ -211,10 +195,10 @@ struct TempFile {
     }
 };
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(FileAccess& access, int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        const ssize_t n = access.Write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -239,63 +223,138 @@ void PreferenceStore::Load() {
     saveBlocked_ = false;
     loaded_ = true;
     diskGood_ = false;
+    loadedWhole_ = false;
+    forgetLastGood_ = false;
+    lastGood_ = json::object();
+    lastGoodText_.clear();
+    lastGoodProblem_.clear();
+    unsaved_.clear();
+    saveFailure_.reset();
     report_ = {};
     readText_.clear();
     damagedCopy_.clear();
-    target_ = ResolvedTarget(file_);
+    target_ = LinkTarget(file_);
     RemoveStaleTemporaryFiles();
 
     std::string text;
     const FileRead read = ReadRegularFile(file_, kMaxFileBytes, text, *access_);
+    if (read.status == FileRead::Status::Failed) {
+        // Nothing is wrong with the file as far as we know: moving it
+        // aside would start the player afresh over a passing fault.
+        saveBlocked_ = true;
+        report_.savesBlocked = true;
+        Debug::LogError("PlayerPrefs: " + Shown(file_) + " " + read.why +
+                        "; left it as it is, and preferences will not be saved until the game starts again");
+        return;
+    }
+    // Read before anything is decided, and kept as it was for the whole run:
+    // a record found damaged later may still be whole in it.
+    ReadLastGoodCopy();
     switch (read.status) {
-        case FileRead::Status::Missing: return;
-        case FileRead::Status::Failed:
-            // Nothing is wrong with the file as far as we know: moving it
-            // aside would start the player afresh over a passing fault.
-            saveBlocked_ = true;
-            report_.savesBlocked = true;
-            Debug::LogError("PlayerPrefs: " + Shown(file_) + " " + read.why +
-                            "; left it as it is, and preferences will not be saved until the game starts again");
+        case FileRead::Status::Missing:
+            if (lastGood_.empty()) {
+                loadedWhole_ = true;
+                return;
+            }
+            // A start killed while it recovered the store, or a store removed
+            // by hand: the copy beside it is the progress.
+            values_ = lastGood_;
+            readText_ = lastGoodText_;
+            report_.missing = true;
+            dirty_ = true;
+            Debug::LogError("PlayerPrefs: " + Shown(file_) + " is missing; loaded the last good copy " +
+                            Shown(LastGoodPath()));
+            (void)Save();
             return;
-        case FileRead::Status::NotRegular:
-        case FileRead::Status::TooLarge: MoveAside(read.why); return;
-        case FileRead::Status::Ok: break;
+        case FileRead::Status::NotRegular: MoveAside(read.why, file_); return;
+        case FileRead::Status::TooLarge: MoveAside(read.why, target_); return;
+        default: break;
     }
     readText_ = std::move(text);
     ParsedStore parsed = Parse(readText_);
     if (!parsed.unreadable.empty()) {
-        MoveAside("is damaged (" + Printable(parsed.unreadable) + ")");
+        const std::string why = "is damaged (" + Printable(parsed.unreadable) + ")";
+        if (lastGood_.empty()) {
+            MoveAside(why, target_);
+            return;
+        }
+        // The damaged bytes are copied and the recovered store written over
+        // them; nothing is moved, so a kill at any point leaves either the
+        // damaged store or the recovered one, and the copy beside it.
+        std::string failure;
+        const fs::path copy = WriteDamagedCopy(readText_, failure);
+        if (copy.empty()) {
+            saveBlocked_ = true;
+            report_.savesBlocked = true;
+            Debug::LogError("PlayerPrefs: " + Shown(file_) + " " + why + "; could not keep a copy of it (" + failure +
+                            "), so preferences will not be saved over it");
+            return;
+        }
+        report_.damagedCopy = copy;
+        UseLastGoodCopy();
+        Debug::LogError("PlayerPrefs: " + Shown(file_) + " " + why + "; kept it in " + Shown(copy) +
+                        " and loaded the last good copy " + Shown(LastGoodPath()));
+        (void)Save();
         return;
     }
     if (!parsed.damaged && parsed.dropped.empty()) {
         values_ = std::move(parsed.good);
         diskGood_ = true;
+        loadedWhole_ = true;
         return;
     }
     KeepGoodEntries(readText_, std::move(parsed.good), parsed.dropped, parsed.skipped);
 }
 
-bool PreferenceStore::LoadLastGoodCopy() {
+void PreferenceStore::ReadLastGoodCopy() {
     const fs::path copy = LastGoodPath();
     std::string text;
     const FileRead read = ReadRegularFile(copy, kMaxFileBytes, text, *access_);
-    if (read.status == FileRead::Status::Missing) return false;
+    if (read.status == FileRead::Status::Missing) return;
+    // Told only when the copy is wanted: beside a store that reads, a bad
+    // copy costs nothing.
     if (read.status != FileRead::Status::Ok) {
-        Debug::LogError("PlayerPrefs: the last good copy " + Shown(copy) + " " + read.why + "; not used");
-        return false;
+        lastGoodProblem_ = "PlayerPrefs: the last good copy " + Shown(copy) + " " + read.why + "; not used";
+        return;
     }
     ParsedStore parsed = Parse(text);
     if (!parsed.unreadable.empty() || parsed.good.empty()) {
-        Debug::LogError("PlayerPrefs: the last good copy " + Shown(copy) + " holds nothing readable either; not used");
+        lastGoodProblem_ = "PlayerPrefs: the last good copy " + Shown(copy) + " holds nothing readable either; not used";
+        return;
+    }
+    lastGood_ = std::move(parsed.good);
+    lastGoodText_ = std::move(text);
+}
+
+bool PreferenceStore::UseLastGoodCopy() {
+    if (lastGood_.empty()) {
+        if (!lastGoodProblem_.empty()) Debug::LogError(lastGoodProblem_);
         return false;
     }
-    values_ = std::move(parsed.good);
-    readText_ = std::move(text);
+    values_ = lastGood_;
+    readText_ = lastGoodText_;
     damagedCopy_.clear();
     report_.fromLastGoodCopy = true;
     // Written back at once, so prefs.json holds the progress again.
     dirty_ = true;
     return true;
+}
+
+void PreferenceStore::TakeMissingFromLastGoodCopy() {
+    for (const auto& [key, entry] : lastGood_.items()) {
+        if (values_.contains(key)) continue;
+        values_[key] = entry;
+        report_.takenFromCopy.push_back(key);
+        Debug::LogWarning("PlayerPrefs: took the entry " + Quoted(key) + " from the last good copy " +
+                          Shown(LastGoodPath()) + ", as " + Shown(file_) + " lost it");
+    }
+}
+
+std::string PreferenceStore::LastGoodString(std::string_view key) const {
+    const auto entry = lastGood_.find(key);
+    if (entry == lastGood_.end()) return {};
+    const auto it = entry->find(kString);
+    return it == entry->end() ? std::string() : it->get<std::string>();
 }
 
 fs::path PreferenceStore::LastGoodPath() const { return target_.string() + kLastGoodSuffix; }
@@ -306,14 +365,14 @@ fs::path PreferenceStore::WriteDamagedCopy(const std::string& text, std::string&
     failure.clear();
     const std::string stamp = UtcStamp();
     for (int n = 0; n < 1000; ++n) {
-        const fs::path candidate = DamagedName(stamp, n);
+        const fs::path candidate = DamagedName(folder_, stamp, n);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             failure = ErrnoText(errno);
             return {};
         }
-        bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+        bool written = WriteAll(*access_, fd, text) && access_->Fsync(fd) == 0;
         int err = errno;
         if (::close(fd) != 0 && written) {
             written = false;
@@ -335,6 +394,7 @@ void PreferenceStore::KeepGoodEntries(const std::string& text, json good,
     std::string failure;
     const fs::path copy = WriteDamagedCopy(text, failure);
     damagedCopy_ = copy;
+    report_.damagedCopy = copy;
 
     const std::string where = Shown(file_);
     const std::string kept = copy.empty() ? "" : "; the file as it was is kept in " + Shown(copy);
@@ -349,10 +409,19 @@ void PreferenceStore::KeepGoodEntries(const std::string& text, json good,
                         "), so preferences will not be saved over it");
         return;
     }
-    if (values_.empty() && LoadLastGoodCopy()) {
-        Debug::LogError("PlayerPrefs: nothing in " + where + " could be used; loaded the last good copy " +
-                        Shown(LastGoodPath()));
+    if (values_.empty()) {
+        if (UseLastGoodCopy()) {
+            Debug::LogError("PlayerPrefs: nothing in " + where + " could be used; loaded the last good copy " +
+                            Shown(LastGoodPath()));
+        } else {
+            report_.reset = true;
+            Debug::LogError("PlayerPrefs: nothing in " + where + " could be used" + kept +
+                            "; started with empty preferences");
+        }
     } else {
+        // What the damage cost (a cut drops all that follows it) may still be
+        // whole in the copy.
+        TakeMissingFromLastGoodCopy();
         report_.recovered = true;
     }
     // Written back at once, so the next start neither warns nor copies again.
@@ -383,18 +452,22 @@ void PreferenceStore::RemoveStaleTemporaryFiles(const fs::path& folder, const st
     }
 }
 
-fs::path PreferenceStore::DamagedName(const std::string& stamp, int n) const {
-    return folder_ / (std::string(kFileName) + ".damaged-" + stamp + (n ? "-" + std::to_string(n) : ""));
+fs::path PreferenceStore::DamagedName(const fs::path& folder, const std::string& stamp, int n) const {
+    return folder / (std::string(kFileName) + ".damaged-" + stamp + (n ? "-" + std::to_string(n) : ""));
 }
 
-void PreferenceStore::MoveAside(const std::string& why) {
+void PreferenceStore::MoveAside(const std::string& why, const fs::path& moved) {
     const std::string stamp = UtcStamp();
     std::string failure;
     fs::path target;
+    // A damaged file a link points to is moved beside itself (a rename
+    // cannot leave its file system), and the link stays for the recovered
+    // store. A link to what is no file at all (a device) is moved itself.
+    const fs::path folder = FolderOf(moved);
     // A second damaged load within the same second must not replace the copy
     // the first one kept.
     for (int n = 0; n < 1000 && target.empty() && failure.empty(); ++n) {
-        const fs::path candidate = DamagedName(stamp, n);
+        const fs::path candidate = DamagedName(folder, stamp, n);
         struct stat st;
         if (::lstat(candidate.c_str(), &st) == 0) continue;
         const int err = errno;
@@ -407,7 +480,7 @@ void PreferenceStore::MoveAside(const std::string& why) {
     if (target.empty() && failure.empty()) failure = "every name for the copy is taken";
     if (failure.empty()) {
         std::error_code ec;
-        fs::rename(file_, target, ec);
+        fs::rename(moved, target, ec);
         if (ec) failure = ec.message();
     }
     if (!failure.empty()) {
@@ -418,7 +491,11 @@ void PreferenceStore::MoveAside(const std::string& why) {
         return;
     }
     damagedCopy_ = target;
-    const bool fromCopy = LoadLastGoodCopy();
+    report_.damagedCopy = target;
+    // A kill from here until the recovered store is written leaves no
+    // store beside the copy: the next start recovers from the copy again.
+    const bool fromCopy = UseLastGoodCopy();
+    report_.reset = !fromCopy;
     Debug::LogError("PlayerPrefs: " + Shown(file_) + " " + why + "; moved it to " + Shown(target) +
                     (fromCopy ? " and loaded the last good copy " + Shown(LastGoodPath())
                               : " and started with empty preferences"));
@@ -427,6 +504,8 @@ void PreferenceStore::MoveAside(const std::string& why) {
 
 bool PreferenceStore::KeepDamagedCopy(std::string_view why) {
     const std::string where = Shown(file_);
+    // A store holding a damaged record must not stand in for the good copy.
+    loadedWhole_ = false;
     if (!damagedCopy_.empty()) return true;
     if (!loaded_ || readText_.empty()) {
         Debug::LogError("PlayerPrefs: no copy of " + where + " kept (" + std::string(why) +
@@ -439,6 +518,7 @@ bool PreferenceStore::KeepDamagedCopy(std::string_view why) {
         Debug::LogError("PlayerPrefs: could not keep a copy of " + where + " (" + std::string(why) + "): " + failure);
         return false;
     }
+    if (report_.damagedCopy.empty()) report_.damagedCopy = damagedCopy_;
     Debug::LogWarning("PlayerPrefs: " + std::string(why) + "; " + where + " as it was read is kept in " +
                       Shown(damagedCopy_));
     return true;
@@ -457,8 +537,13 @@ void PreferenceStore::Put(std::string_view key, json entry) {
     std::string name(key);
     const auto it = values_.find(name);
     if (it != values_.end() && *it == entry) return;
+    NoteUnsaved(name);
     values_[std::move(name)] = std::move(entry);
     dirty_ = true;
+}
+
+void PreferenceStore::NoteUnsaved(std::string key) {
+    if (std::find(unsaved_.begin(), unsaved_.end(), key) == unsaved_.end()) unsaved_.push_back(std::move(key));
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -508,12 +593,18 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
 bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-    if (values_.erase(std::string(key)) > 0) dirty_ = true;
+    if (values_.erase(std::string(key)) == 0) return;
+    NoteUnsaved(std::string(key));
+    dirty_ = true;
 }
 
 void PreferenceStore::DeleteAll() {
-    if (values_.empty()) return;
+    if (values_.empty() && lastGood_.empty()) return;
+    for (const auto& [key, entry] : values_.items()) NoteUnsaved(key);
     values_ = json::object();
+    lastGood_ = json::object();
+    lastGoodText_.clear();
+    forgetLastGood_ = true;
     dirty_ = true;
 }
 
@@ -544,20 +635,30 @@ bool PreferenceStore::SaveFile() {
     }
     if (!dirty_) return true;
 
+    // The first failure of the run is kept with what it left unsaved, for
+    // telling the player; the log gets every one.
+    const auto fail = [&](const std::string& why) {
+        Debug::LogError("PlayerPrefs: could not save " + where + ": " + why);
+        if (!saveFailure_) {
+            // A save of what the load recovered changed no key by name: all
+            // of it is what did not reach disk.
+            std::vector<std::string> unsaved = unsaved_;
+            if (unsaved.empty())
+                for (const auto& [key, entry] : values_.items()) unsaved.push_back(key);
+            saveFailure_ = SaveFailure{why, std::move(unsaved)};
+        }
+        return false;
+    };
     const std::string text = values_.dump(2) + "\n";
 
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    if (ec) {
-        Debug::LogError("PlayerPrefs: could not save " + where + ": cannot create " + Shown(folder_) + " (" +
-                        ec.message() + ")");
-        return false;
-    }
+    if (ec) return fail("cannot create " + Shown(folder_) + " (" + ec.message() + ")");
 
     // Written beside the real file and renamed over it, so a crash at any
     // point leaves either the old file or the new one, never half of one.
     // Through a link, "beside" is beside the link's target.
-    const fs::path target = ResolvedTarget(file_);
+    const fs::path target = LinkTarget(file_);
     const fs::path targetFolder = FolderOf(target);
     TempFile temp;
     temp.path = (targetFolder / (target.filename().string() + kTempPrefix + kTempPattern)).string();
@@ -565,35 +666,41 @@ bool PreferenceStore::SaveFile() {
     if (temp.fd < 0) {
         const int err = errno;
         temp.path.clear();
-        Debug::LogError("PlayerPrefs: could not save " + where + ": cannot create a temporary file (" +
-                        ErrnoText(err) + ")");
-        return false;
+        return fail("cannot create a temporary file (" + ErrnoText(err) + ")");
     }
     // close() reports delayed write errors on some file systems, so it
     // counts as part of writing.
-    if (!WriteAll(temp.fd, text) || ::fsync(temp.fd) != 0 || ::close(std::exchange(temp.fd, -1)) != 0) {
+    if (!WriteAll(*access_, temp.fd, text) || access_->Fsync(temp.fd) != 0 ||
+        ::close(std::exchange(temp.fd, -1)) != 0) {
         const int err = errno;
-        Debug::LogError("PlayerPrefs: could not save " + where + ": writing " + Printable(temp.path) + " failed (" +
-                        ErrnoText(err) + ")");
-        return false;
+        return fail("writing " + Printable(temp.path) + " failed (" + ErrnoText(err) + ")");
     }
-    if (diskGood_) KeepLastGood(target);
+    // Only a store that loaded whole may become the last good copy; a
+    // damaged or recovered one waits for a start that reads it whole.
+    if (diskGood_ && loadedWhole_) KeepLastGood(target);
     if (::rename(temp.path.c_str(), target.c_str()) != 0) {
         const int err = errno;
-        Debug::LogError("PlayerPrefs: could not save " + where + ": cannot replace it (" + ErrnoText(err) + ")");
-        return false;
+        return fail("cannot replace it (" + ErrnoText(err) + ")");
     }
     temp.placed = true;
+    if (forgetLastGood_) {
+        const std::string copy = target.string() + kLastGoodSuffix;
+        if (::unlink(copy.c_str()) != 0 && errno != ENOENT)
+            Debug::LogWarning("PlayerPrefs: could not remove the last good copy " + Printable(copy) + " (" +
+                              ErrnoText(errno) + ") after everything was deleted");
+        forgetLastGood_ = false;
+    }
 
     // Makes the rename itself survive a power cut. The new file is already
     // in place either way, so a failure here is not worth failing Save.
     const int folderFd = ::open(targetFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
-        (void)::fsync(folderFd);
+        (void)access_->Fsync(folderFd);
         ::close(folderFd);
     }
     dirty_ = false;
     diskGood_ = true;
+    unsaved_.clear();
     return true;
 }
 
@@ -679,6 +786,16 @@ PreferenceStore::LoadReport PlayerPrefs::LoadReport() {
 bool PlayerPrefs::KeepDamagedCopy(std::string_view why) {
     PreferenceStore* store = BoundStore();
     return store && store->KeepDamagedCopy(why);
+}
+
+std::string PlayerPrefs::LastGoodString(std::string_view key) {
+    PreferenceStore* store = BoundStore();
+    return store ? store->LastGoodString(key) : std::string();
+}
+
+std::optional<PreferenceStore::SaveFailure> PlayerPrefs::FirstSaveFailure() {
+    PreferenceStore* store = BoundStore();
+    return store ? store->firstSaveFailure() : std::nullopt;
 }
 
 }  // namespace engine

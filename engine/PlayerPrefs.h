@@ -2,20 +2,27 @@
 // Player preferences: small typed values (string, 32-bit int, float) kept per
 // key in <data folder>/prefs.json, in the shape
 //   { "volume": {"float": 0.8}, "lang": {"string": "es"}, "runs": {"int": 3} }
-// Values change in memory at once and reach disk only on Save(). Loading
-// never costs stored data: a file that does not read as JSON as a whole is
-// read entry by entry, keeping each entry that reads on its own; one that
-// holds entries of the wrong form keeps the good entries; either way a copy
-// of it as it was is left aside (prefs.json.damaged-<time>). A file with
-// nothing readable in it is moved aside whole, and the last good copy is
-// loaded in its place: each save leaves the store it replaces beside it as
-// prefs.json.last-good. One that cannot be read for any other reason (an I/O
-// error, no permission) stays in place and is never saved over in that run.
-// A prefs.json that is a symbolic link stays one: saves write its target,
+// Values change in memory at once and reach disk only on Save(). Each save
+// leaves the store it replaces beside it as prefs.json.last-good, as long as
+// that store loaded whole this run. Loading never costs stored data: a file
+// that does not read as JSON as a whole is read entry by entry, keeping each
+// entry that reads on its own, and every entry it lost (or never had) is
+// taken from the last good copy where that copy holds it whole; a copy of
+// the damaged file as it was is left aside (prefs.json.damaged-<time>). A
+// damaged file is copied, not moved, before the recovered store is written
+// over it; only what cannot be copied (a folder in its place, a file too
+// large to read) is moved aside first. A missing prefs.json beside a
+// readable last good copy is recovered from the copy, and the copy is not
+// touched until a later start loads the store whole, so a kill at any point
+// leaves what the next start recovers from.
+// A file that cannot be read for any other reason (an I/O error, no
+// permission) stays in place and is never saved over in that run. A
+// prefs.json that is a symbolic link stays one: saves write its target,
 // through a temporary file beside the target.
 // Main thread only, like the rest of the engine.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,21 +53,43 @@ public:
 
     // How the last Load went, for telling the player.
     struct LoadReport {
-        bool recovered = false;        // entries were salvaged from a damaged file (some dropped, copy kept aside)
+        bool recovered = false;        // entries were salvaged from a damaged file (copy kept aside)
         bool fromLastGoodCopy = false; // nothing readable in prefs.json: the last good copy was loaded
+        bool missing = false;          // prefs.json was missing: the last good copy was loaded
+        bool reset = false;            // neither prefs.json nor its last good copy held anything readable
         bool savesBlocked = false;     // a read fault left the file in place: nothing is saved this run
+        // Entries the damaged file lost or lacked, taken from the last good copy.
+        std::vector<std::string> takenFromCopy;
+        // Where the damaged file was kept; empty when it was not.
+        std::filesystem::path damagedCopy;
     };
     const LoadReport& loadReport() const { return report_; }
 
-    // For a caller about to overwrite a stored value it found damaged: keeps
-    // the store file as it was read aside, once per Load, under the name a
-    // damaged store's copy gets. True when such a copy exists afterwards;
-    // logs why not otherwise.
+    // A string entry as the last good copy held it when the store was
+    // loaded; empty when the copy lacks it. For a record found damaged in
+    // the store, whose copy may still be whole.
+    std::string LastGoodString(std::string_view key) const;
+
+    // The first save of the run that did not reach disk, and the entries it
+    // left unsaved.
+    struct SaveFailure {
+        std::string why;
+        std::vector<std::string> unsaved;
+    };
+    const std::optional<SaveFailure>& firstSaveFailure() const { return saveFailure_; }
+
+    // For a caller that found a stored value damaged: keeps the store file
+    // as it was read aside, once per Load, under the name a damaged store's
+    // copy gets, and keeps this run's store from becoming the last good
+    // copy. True when such a copy exists afterwards; logs why not otherwise.
     bool KeepDamagedCopy(std::string_view why);
 
-    // The calls Load reads the file through (the system's by default); the
+    // The calls Load and Save go through (the system's by default); the
     // access must outlive the store.
     void SetFileAccess(FileAccess* access) { access_ = access ? access : &FileAccess::System(); }
+
+    // The store's file in its data folder.
+    static constexpr const char* kFileName = "prefs.json";
 
     // Beyond these a file is not read: no store the game writes comes near.
     static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
@@ -82,6 +111,8 @@ public:
 
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
+    // Forgets the last good copy too: a wipe asked for is not damage to
+    // recover from. The copy's file goes at the next save.
     void DeleteAll();
 
     // Writes the file if anything changed since the last Load/Save. Returns
@@ -96,17 +127,20 @@ private:
     bool SaveFile();
     void Put(std::string_view key, nlohmann::json entry);
     const nlohmann::json* Find(std::string_view key) const;
-    void MoveAside(const std::string& why);
-    std::filesystem::path DamagedName(const std::string& stamp, int n) const;
+    void MoveAside(const std::string& why, const std::filesystem::path& moved);
+    std::filesystem::path DamagedName(const std::filesystem::path& folder, const std::string& stamp, int n) const;
     // Writes `text` to a new damaged-copy name; the copy's path, or empty
     // with `failure` set.
     std::filesystem::path WriteDamagedCopy(const std::string& text, std::string& failure) const;
     void KeepGoodEntries(const std::string& text, nlohmann::json good,
                          const std::vector<std::pair<std::string, std::string>>& dropped,
                          const std::vector<std::string>& skipped);
-    bool LoadLastGoodCopy();
+    void ReadLastGoodCopy();
+    void TakeMissingFromLastGoodCopy();
+    bool UseLastGoodCopy();
     std::filesystem::path LastGoodPath() const;
     void KeepLastGood(const std::filesystem::path& target);
+    void NoteUnsaved(std::string key);
     void RemoveStaleTemporaryFiles() const;
     static void RemoveStaleTemporaryFiles(const std::filesystem::path& folder, const std::string& name);
 
@@ -121,6 +155,19 @@ private:
     // The file on disk is one this store read whole or wrote: the one a
     // save may keep as the last good copy.
     bool diskGood_ = false;
+    // The store loaded whole (or there was none): its saves may replace the
+    // last good copy. A damaged or recovered run leaves the copy alone.
+    bool loadedWhole_ = false;
+    // DeleteAll ran: the next save removes the last good copy.
+    bool forgetLastGood_ = false;
+    // The last good copy's readable entries and bytes, as read at Load, or
+    // why it could not be used.
+    nlohmann::json lastGood_ = nlohmann::json::object();
+    std::string lastGoodText_;
+    std::string lastGoodProblem_;
+    // Keys changed since the last save that reached disk.
+    std::vector<std::string> unsaved_;
+    std::optional<SaveFailure> saveFailure_;
     bool lastGoodWarned_ = false;
     // Where saves land: prefs.json, or the end of its chain of links.
     std::filesystem::path target_;
@@ -153,6 +200,9 @@ public:
     // An empty report when no store is bound.
     static PreferenceStore::LoadReport LoadReport();
     static bool KeepDamagedCopy(std::string_view why);
+    // Empty when no store is bound.
+    static std::string LastGoodString(std::string_view key);
+    static std::optional<PreferenceStore::SaveFailure> FirstSaveFailure();
 };
 
 }  // namespace engine

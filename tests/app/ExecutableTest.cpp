@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -667,6 +669,45 @@ TEST(ExecutableTest, ACopyKilledWhileItHoldsTheFolderNeverBlocksTheNextStart) {
         EXPECT_EQ(next.code, 0) << next.err;
         EXPECT_EQ(Occurrences(next.err, "in use"), 0) << next.err;
         EXPECT_EQ(Occurrences(next.err, "Error:"), 0) << next.err;
+        ExpectProgress(dir.path());
+    }
+}
+
+// Whatever stands at the lock's path, no copy runs without the lock, and the
+// store is never written through it.
+TEST(ExecutableTest, ALockPathThatIsNoLockFileStopsTheGameAndLeavesTheStoreAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& dir, const std::filesystem::path& lock)> make;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"directory", [](const auto&, const auto& lock) { std::filesystem::create_directory(lock); },
+         "is a directory, not a lock file"},
+        {"link to a file",
+         [](const auto& dir, const auto& lock) {
+             std::ofstream(dir / "other") << "x";
+             std::filesystem::create_symlink(dir / "other", lock);
+         },
+         "is a symbolic link, not a lock file"},
+        {"dangling link", [](const auto& dir, const auto& lock) { std::filesystem::create_symlink(dir / "gone", lock); },
+         "is a symbolic link, not a lock file"},
+        {"hard link to the store",
+         [](const auto& dir, const auto& lock) { std::filesystem::create_hard_link(dir / "prefs.json", lock); },
+         "is a second name (a hard link) of another file, not a lock file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::TempDir dir;
+        WriteProgress(dir.path());
+        const auto lock = dir.path() / "gloamwick.lock";
+        c.make(dir.path(), lock);
+        const std::string before = Prefs(dir.path()).dump();
+        const GameRun run = RunGame(kEnglish, "--headless --seconds 2 --data-dir " + dir.path().string());
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err, "gloamwick: the data folder " + dir.path().string() + " cannot be locked: " +
+                               lock.string() + " " + c.what + "\n");
+        EXPECT_EQ(Prefs(dir.path()).dump(), before);
         ExpectProgress(dir.path());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,6 +162,78 @@ TEST_F(FolderLockTest, AKillDuringSavesLeavesTheLockFreeAndTheStoreWhole) {
                 << name;
         }
     }
+}
+
+// A directory, a link (to a file, or to nothing) or a second name of the
+// store at the lock's path turns no lock off: it is refused, so no copy runs
+// on the folder, and nothing is written through it.
+TEST_F(FolderLockTest, WhatIsNoLockFileAtItsPathIsRefusedAndNothingIsWrittenThroughIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& lock)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"directory", [](const fs::path& lock) { fs::create_directory(lock); }, "is a directory"},
+        {"link to a file",
+         [this](const fs::path& lock) {
+             std::ofstream(dir_ / "other") << "other";
+             fs::create_symlink(dir_ / "other", lock);
+         },
+         "is a symbolic link"},
+        {"dangling link", [this](const fs::path& lock) { fs::create_symlink(dir_ / "gone", lock); },
+         "is a symbolic link"},
+        {"hard link to the store", [this](const fs::path& lock) { fs::create_hard_link(dir_ / "prefs.json", lock); },
+         "is a second name (a hard link) of another file"},
+        {"FIFO", [](const fs::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "is a FIFO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / "prefs.json") << kProgress;
+        const fs::path lock = dir_ / FolderLock::kFileName;
+        c.make(lock);
+        const FolderLock first = FolderLock::Take(dir_);
+        const FolderLock second = FolderLock::Take(dir_);
+        EXPECT_EQ(first.status(), FolderLock::Status::Refused) << first.why();
+        EXPECT_EQ(second.status(), FolderLock::Status::Refused) << second.why();
+        EXPECT_EQ(first.why(), lock.string() + " " + c.why + ", not a lock file");
+        std::ifstream in(dir_ / "prefs.json");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kProgress);
+        EXPECT_FALSE(fs::exists(dir_ / "gone"));
+        if (fs::exists(dir_ / "other")) {
+            std::ifstream other(dir_ / "other");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "other");
+        }
+    }
+}
+
+// Two data folders whose stores link to one file are one game's data: the
+// lock covers the folder the store really lies in.
+TEST_F(FolderLockTest, TwoFoldersLinkingToOneStoreShareItsLock) {
+    const fs::path shared = dir_ / "shared";
+    fs::create_directories(shared);
+    std::ofstream(shared / "prefs.json") << kProgress;
+    for (const char* name : {"a", "b"}) {
+        fs::create_directories(dir_ / name);
+        fs::create_symlink(shared / "prefs.json", dir_ / name / "prefs.json");
+    }
+    {
+        const FolderLock a = FolderLock::Take(dir_ / "a", dir_ / "a" / "prefs.json");
+        ASSERT_EQ(a.status(), FolderLock::Status::Held) << a.why();
+        const FolderLock b = FolderLock::Take(dir_ / "b", dir_ / "b" / "prefs.json");
+        EXPECT_EQ(b.status(), FolderLock::Status::InUse) << b.why();
+        EXPECT_EQ(b.why(), "process " + std::to_string(::getpid()));
+        // A store of its own in the folder: no other folder to lock.
+        const FolderLock own = FolderLock::Take(shared / "own", shared / "own" / "prefs.json");
+        EXPECT_EQ(own.status(), FolderLock::Status::Held) << own.why();
+    }
+    // The refused second copy let go of its own folder as well; now it is
+    // the one that keeps the first out.
+    const FolderLock b = FolderLock::Take(dir_ / "b", dir_ / "b" / "prefs.json");
+    EXPECT_EQ(b.status(), FolderLock::Status::Held) << b.why();
+    EXPECT_EQ(FolderLock::Take(dir_ / "a", dir_ / "a" / "prefs.json").status(), FolderLock::Status::InUse);
 }
 
 }  // namespace

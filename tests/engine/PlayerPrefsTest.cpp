@@ -737,19 +737,131 @@ INSTANTIATE_TEST_SUITE_P(
                                   "{\"a\": {\"string\": \"" + std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}}"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
+// A store loaded damaged or recovered never replaces the last good copy in
+// its run, however often it saves; the next start, reading it whole, may.
 TEST_F(PreferenceStoreLastGoodCopy, ADamagedStoreNeverBecomesTheLastGoodCopy) {
     SaveProgressTwice();
     const std::string lastGood = ReadBytes(LastGood());
-    // Salvaged and written back at once, then saved again.
-    WriteBytes(PrefsFile(), Cut(ProgressText(), 2));
+    // Cut inside its last entry, which the copy still holds whole.
+    WriteBytes(PrefsFile(), Cut(ProgressText(), 20));
     PreferenceStore store(dir_);
     store.Load();
     ASSERT_TRUE(store.loadReport().recovered);
-    EXPECT_EQ(ReadBytes(LastGood()), lastGood);
+    EXPECT_EQ(store.loadReport().takenFromCopy, std::vector<std::string>{"Settings"});
+    EXPECT_EQ(store.Raw(), kProgressStore);
+    for (const int runs : {1, 2, 3}) {
+        store.SetInt("runs", runs);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(ReadBytes(LastGood()), lastGood) << "save " << runs;
+    }
+    PreferenceStore next(dir_);
+    next.Load();
+    EXPECT_FALSE(next.loadReport().recovered);
+    next.SetInt("runs", 4);
+    ASSERT_TRUE(next.Save());
+    EXPECT_EQ(json::parse(ReadBytes(LastGood()))["runs"], (json{{"int", 3}}));
+}
+
+// What the damage took is taken from the copy; what the damaged store still
+// holds is newer than the copy and is kept.
+TEST_F(PreferenceStoreLastGoodCopy, EntriesTheDamageTookAreTakenFromTheCopyAndNewerOnesKept) {
+    SaveProgressTwice();
+    const json newer = json{{"string", R"([{"id":"AUCH!","status":3}])"}};
+    WriteBytes(PrefsFile(), "{\n  \"Achievements\": " + newer.dump() + ",\n  \"SaveData\": {\"strin");
+    PreferenceStore store(dir_);
+    store.Load();
+    json expected = kProgressStore;
+    expected["Achievements"] = newer;
+    EXPECT_EQ(store.Raw(), expected);
+    EXPECT_EQ(store.loadReport().takenFromCopy, (std::vector<std::string>{"SaveData", "Settings"}));
+    EXPECT_EQ(store.LastGoodString("SaveData"), kProgressStore["SaveData"]["string"]);
+    EXPECT_EQ(store.LastGoodString("volume"), "") << "saved after the copy";
+    EXPECT_EQ(ReadFileJson(), expected) << "written back at once";
+}
+
+// A store that is gone (removed, or a start killed while it recovered) beside
+// a copy that reads is recovered from the copy; the copy stays as it was.
+TEST_F(PreferenceStoreLastGoodCopy, AMissingStoreIsRecoveredFromTheCopy) {
+    SaveProgressTwice();
+    const std::string lastGood = ReadBytes(LastGood());
+    fs::remove(PrefsFile());
+    PreferenceStore store(dir_);
+    store.Load();
+    EXPECT_EQ(store.Raw(), kProgressStore);
+    EXPECT_TRUE(store.loadReport().missing);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("is missing; loaded the last good copy"), std::string::npos) << errors_[0];
+    EXPECT_EQ(ReadFileJson(), kProgressStore);
     store.SetInt("runs", 1);
     ASSERT_TRUE(store.Save());
-    // The store it wrote itself is a good one.
-    EXPECT_EQ(json::parse(ReadBytes(LastGood())), kProgressStore);
+    EXPECT_EQ(ReadBytes(LastGood()), lastGood);
+}
+
+// A wipe asked for is no damage: the copy goes with everything else.
+TEST_F(PreferenceStoreLastGoodCopy, DeleteAllForgetsTheCopyToo) {
+    SaveProgressTwice();
+    PreferenceStore store(dir_);
+    store.Load();
+    store.DeleteAll();
+    EXPECT_EQ(store.LastGoodString("SaveData"), "");
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(fs::exists(LastGood()));
+    fs::remove(PrefsFile());
+    PreferenceStore next(dir_);
+    next.Load();
+    EXPECT_EQ(next.Raw(), json::object());
+    EXPECT_FALSE(next.loadReport().missing);
+}
+
+// A damaged store behind a link is recovered through it: the link stays a
+// link, whether the copy gives the entries back or nothing can.
+TEST_F(PreferenceStoreLastGoodCopy, ARecoveredLinkedStoreStaysALink) {
+    for (const bool withCopy : {true, false}) {
+        SCOPED_TRACE(withCopy ? "beside a good copy" : "with no copy");
+        const fs::path synced = dir_ / "synced";
+        fs::remove_all(synced);
+        fs::remove(PrefsFile());
+        fs::create_directories(synced);
+        if (withCopy) WriteBytes(synced / "store.json.last-good", kProgressStore.dump());
+        WriteBytes(synced / "store.json", "\x01 not json");
+        fs::create_symlink(synced / "store.json", PrefsFile());
+
+        PreferenceStore store(dir_);
+        store.Load();
+        EXPECT_EQ(store.Raw(), withCopy ? kProgressStore : json::object());
+        store.SetInt("runs", 1);
+        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(fs::is_symlink(PrefsFile()));
+        EXPECT_EQ(fs::read_symlink(PrefsFile()), synced / "store.json");
+        EXPECT_EQ(json::parse(ReadBytes(synced / "store.json"))["runs"], (json{{"int", 1}}));
+        ASSERT_FALSE(store.loadReport().damagedCopy.empty());
+        EXPECT_EQ(ReadBytes(store.loadReport().damagedCopy), "\x01 not json");
+    }
+}
+
+// The first save that does not reach disk is kept with what it left
+// unsaved; later failures do not replace it, and a success clears nothing.
+TEST_F(PreferenceStoreTest, TheFirstFailedSaveIsKeptWithWhatItLeftUnsaved) {
+    for (const auto call : {FailingFileAccess::Call::Write, FailingFileAccess::Call::Fsync}) {
+        fs::remove(PrefsFile());
+        PreferenceStore store(dir_);
+        store.Load();
+        store.SetString("SaveData", "{}");
+        ASSERT_TRUE(store.Save());
+        FailingFileAccess full(call, ENOSPC, 2);
+        store.SetFileAccess(&full);
+        store.SetString("Achievements", "[]");
+        EXPECT_FALSE(store.Save());
+        store.SetInt("runs", 1);
+        EXPECT_FALSE(store.Save());
+        ASSERT_TRUE(store.firstSaveFailure());
+        EXPECT_EQ(store.firstSaveFailure()->unsaved, std::vector<std::string>{"Achievements"});
+        EXPECT_NE(store.firstSaveFailure()->why.find("No space left on device"), std::string::npos);
+        EXPECT_TRUE(store.Save()) << "the disk has room again";
+        EXPECT_EQ(store.firstSaveFailure()->unsaved, std::vector<std::string>{"Achievements"});
+        EXPECT_EQ(ReadFileJson()["runs"], (json{{"int", 1}}));
+        store.SetFileAccess(nullptr);
+    }
 }
 
 TEST_F(PreferenceStoreLastGoodCopy, ADamagedLastGoodCopyIsNotUsed) {

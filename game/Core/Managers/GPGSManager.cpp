@@ -65,21 +65,50 @@ void GPGSManager::LoadCatalogue() {
     const std::string text = engine::PlayerPrefs::GetString(kAchievementsKey, "");
     std::vector<Achievement> stored;
     storedListDamaged_ = false;
+    recoveredFromCopy_ = false;
+    bool damaged = false;
     try {
         if (auto whole = Achievement::FromJsonArray(text)) stored = std::move(*whole);
     } catch (const std::exception& e) {
         // The entries before the damage are kept, and the text itself is
         // kept aside before the next store writes over it.
         Achievement::SalvagedList salvaged = Achievement::SalvageJsonArray(text);
-        engine::Debug::LogWarning(std::string("No se han podido leer los logros guardados: ") + e.what() +
-                                  "; se conservan los " + std::to_string(salvaged.entries.size()) +
-                                  " que estaban enteros antes del dano");
+        engine::Debug::LogWarning(std::string("No se han podido leer los logros guardados: ") +
+                                  engine::Printable(e.what()) + "; se conservan los " +
+                                  std::to_string(salvaged.entries.size()) + " que estaban enteros antes del dano");
         stored = std::move(salvaged.entries);
+        damaged = true;
+    }
+    // An entry the damage took, or whose id it spoilt, may still be whole in
+    // the store's last good copy; one the list holds is never replaced.
+    std::size_t fromCopy = 0;
+    const std::string copyText = engine::PlayerPrefs::LastGoodString(kAchievementsKey);
+    try {
+        if (auto copy = Achievement::FromJsonArray(copyText)) {
+            for (Achievement& entry : *copy) {
+                const bool held = std::any_of(stored.begin(), stored.end(),
+                                              [&entry](const Achievement& kept) { return kept.id == entry.id; });
+                if (held) continue;
+                stored.push_back(std::move(entry));
+                ++fromCopy;
+            }
+        }
+    } catch (const std::exception&) {
+        // A copy that does not read whole stands in for nothing.
+    }
+    if (damaged || fromCopy > 0) {
+        if (fromCopy > 0)
+            engine::Debug::LogWarning("Se han recuperado " + std::to_string(fromCopy) +
+                                      " logros guardados de la ultima copia buena");
         storedListDamaged_ = true;
-        recoveredDamagedList_ = true;
+        recoveredDamagedList_ = recoveredDamagedList_ || damaged;
+        recoveredFromCopy_ = fromCopy > 0;
+        (void)engine::PlayerPrefs::KeepDamagedCopy("the stored achievements were damaged");
     }
     ApplyStored(std::move(stored));
     OrderList();
+    // Written back at once: the next start reads the list whole.
+    if (storedListDamaged_) SaveAchievements();
 }
 
 void GPGSManager::ApplyStored(std::vector<Achievement> stored) {
@@ -98,7 +127,7 @@ void GPGSManager::ApplyStored(std::vector<Achievement> stored) {
         }
     }
     for (const auto& kept : unlisted_)
-        engine::Debug::LogWarning("Stored achievement [" + kept->id +
+        engine::Debug::LogWarning("Stored achievement [" + engine::Printable(kept->id) +
                                   "] has no asset in this run; it is kept in the store as it was");
 }
 
@@ -295,8 +324,8 @@ void GPGSManager::SaveAchievements() {
         written.insert(written.end(), unlisted_.begin(), unlisted_.end());
         engine::PlayerPrefs::SetString(kAchievementsKey, Achievement::ToJsonArray(written));
         storedListDamaged_ = false;
-        engine::PlayerPrefs::Save();
-        engine::Debug::Log("Logros guardados");
+        // The failure has its own error line; the player is told of it once.
+        if (engine::PlayerPrefs::Save()) engine::Debug::Log("Logros guardados");
     });
 }
 

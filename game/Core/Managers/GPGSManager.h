@@ -47,6 +47,9 @@ public:
     // The stored list was damaged at the last load; what of it could be read
     // was kept.
     bool recoveredDamagedList() const { return recoveredDamagedList_; }
+    // Entries the stored list lacked were taken from the store's last good
+    // copy at the last load.
+    bool recoveredFromLastGoodCopy() const { return recoveredFromCopy_; }
 
 private:
     void LoadCatalogue();
@@ -67,5 +70,6 @@ private:
     // The stored text is damaged and has not been written over yet.
     bool storedListDamaged_ = false;
     bool recoveredDamagedList_ = false;
+    bool recoveredFromCopy_ = false;
     static inline engine::FileAccess* assetAccess_ = nullptr;
 };

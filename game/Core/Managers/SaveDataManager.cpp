@@ -37,10 +37,8 @@ SaveDataManager::SaveData SaveDataManager::SaveData::FromJson(const std::string&
 }
 
 SaveDataManager::SaveData SaveDataManager::SaveData::Salvage(const std::string& damagedJson) {
-    const StoredRecordReader::Salvaged read =
-        StoredRecordReader::ReadWhatIsWhole(damagedJson, StoredRecordReader::Unfinished::KeepMembers);
-    if (!read.value.is_object()) return SaveData{};
-    return FromFields(read.value, nullptr);
+    const nlohmann::json record = StoredRecordReader::ReadObjectRecord(damagedJson).value;
+    return record.is_object() ? FromFields(record, nullptr) : SaveData{};
 }
 
 SaveDataManager::SaveData SaveDataManager::SaveData::FromFields(const nlohmann::json& j,
@@ -94,33 +92,52 @@ void SaveDataManager::Initialize() {
 
 void SaveDataManager::SetUp() {
     damagedRecord_ = false;
+    recoveredFromCopy_ = false;
     const std::string text = engine::PlayerPrefs::GetString(kSaveDataKey, "");
-    bool useDefaults = text.empty();
+    // What is still whole of a damaged record is the progress: each level
+    // and secret read before the damage counts, and what the damage took
+    // (or a record that went missing) is taken from the store's last good
+    // copy where that copy reads whole.
+    const StoredRecordReader::Record stored = StoredRecordReader::ReadObjectRecord(text);
+    const StoredRecordReader::Record copy =
+        StoredRecordReader::ReadObjectRecord(engine::PlayerPrefs::LastGoodString(kSaveDataKey));
+    nlohmann::json record = stored.value;
+    const bool fromCopy = copy.damage.empty() && StoredRecordReader::FillFrom(record, copy.value);
+    const bool useDefaults = !record.is_object();
     if (!useDefaults) {
-        try {
-            std::vector<std::string> fellBack;
-            saveData = SaveData::FromJson(text, &fellBack);
+        std::vector<std::string> fellBack;
+        saveData = SaveData::FromFields(record, &fellBack);
+        if (stored.damage.empty() && !fromCopy) {
             // The fields that fell back get the record's own warning; the rest
             // of the progress is kept.
             if (!fellBack.empty()) engine::Debug::LogWarning(kNoSaveData);
             std::string line = "Datos cargados";
-            if (DevDetail()) line += "\n" + text;
+            if (DevDetail()) (line += '\n') += engine::Printable(text);
             engine::Debug::Log(line);
-        } catch (const std::exception& e) {
-            // What is still whole of a damaged record is the progress: each
-            // level and secret read before the damage counts. The damaged
-            // text stays in the store until a real Save, which keeps a copy
-            // of it first.
-            saveData = SaveData::Salvage(text);
+        } else {
+            // The damaged text is kept aside before anything writes over it.
             damagedRecord_ = true;
-            recoveredDamagedRecord_ = true;
+            recoveredDamagedRecord_ = recoveredDamagedRecord_ || !stored.damage.empty();
+            recoveredFromCopy_ = fromCopy;
+            (void)engine::PlayerPrefs::KeepDamagedCopy("the stored progress was damaged");
             engine::Debug::LogWarning(kNoSaveData);
-            engine::Debug::LogWarning(std::string("Los datos guardados estaban danados (") + e.what() +
-                                      "); se conserva lo que se pudo leer: " + saveData.ToJson());
+            engine::Debug::LogWarning(
+                std::string("Los datos guardados estaban danados (") +
+                (stored.damage.empty() ? "faltaban campos" : engine::Printable(stored.damage)) + "); se conserva " +
+                (fromCopy ? "lo que se pudo leer y lo que faltaba de la ultima copia buena: "
+                          : "lo que se pudo leer: ") +
+                saveData.ToJson());
         }
     } else {
         saveData = SaveData{};
         engine::Debug::LogWarning(kNoSaveData);
+        if (!stored.damage.empty()) {
+            damagedRecord_ = true;
+            recoveredDamagedRecord_ = true;
+            (void)engine::PlayerPrefs::KeepDamagedCopy("the stored progress was damaged");
+            engine::Debug::LogWarning("Los datos guardados estaban danados (" + engine::Printable(stored.damage) +
+                                      "); no se pudo leer nada de ellos");
+        }
     }
 
     if (engine::PlayerPrefs::HasKey(kLegacyKey)) {
@@ -133,7 +150,9 @@ void SaveDataManager::SetUp() {
         }
         engine::PlayerPrefs::DeleteKey(kLegacyKey);
         Save();
-    } else if (useDefaults) {
+    } else if (useDefaults || damagedRecord_) {
+        // A recovered record is written back at once: the next start reads
+        // it whole.
         Save();
     }
 }
@@ -150,7 +169,8 @@ void SaveDataManager::Save() {
     }
     engine::PlayerPrefs::SetString(kSaveDataKey, text);
     damagedRecord_ = false;
-    engine::PlayerPrefs::Save();
+    // The failure has its own error line; the player is told of it once.
+    if (!engine::PlayerPrefs::Save()) return;
     std::string line = "Datos guardados";
     if (DevDetail()) line += "\n" + text;
     engine::Debug::Log(line);

@@ -31,8 +31,7 @@ public:
         // For a text FromJson could not read: every level and flag that is
         // whole before the damage, the rest at its default.
         static SaveData Salvage(const std::string& damagedJson);
-
-    private:
+        // From a record already read: what FromJson does after reading.
         static SaveData FromFields(const nlohmann::json& record, std::vector<std::string>* fellBack);
     };
 
@@ -46,6 +45,9 @@ public:
     // The stored record was damaged at the last set-up; what of it could be
     // read was kept.
     bool recoveredDamagedRecord() const { return recoveredDamagedRecord_; }
+    // What the stored record lacked was taken from the store's last good
+    // copy at the last set-up.
+    bool recoveredFromLastGoodCopy() const { return recoveredFromCopy_; }
 
 private:
     void SetUp();
@@ -55,4 +57,5 @@ private:
     // The stored text is damaged and has not been written over yet.
     bool damagedRecord_ = false;
     bool recoveredDamagedRecord_ = false;
+    bool recoveredFromCopy_ = false;
 };

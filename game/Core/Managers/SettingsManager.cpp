@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Core/Managers/StoredRecordReader.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/JsonReader.h"
@@ -43,8 +44,12 @@ SettingsManager::Settings SettingsManager::Settings::FromJson(const std::string&
                                                             std::vector<std::string>* fellBack) {
     const engine::JsonRead read = engine::ReadJson(text);
     if (!read.ok()) throw std::runtime_error("the stored settings could not be read: " + read.error);
-    const nlohmann::json& j = read.value;
-    if (!j.is_object()) throw std::runtime_error("the stored settings are not a JSON object");
+    if (!read.value.is_object()) throw std::runtime_error("the stored settings are not a JSON object");
+    return FromRecord(read.value, fellBack);
+}
+
+SettingsManager::Settings SettingsManager::Settings::FromRecord(const nlohmann::json& j,
+                                                                std::vector<std::string>* fellBack) {
     // Fields that are missing keep their defaults, as an older record may
     // lack them; so does a field of the wrong type, without costing the rest.
     std::vector<std::string> bad;
@@ -121,26 +126,48 @@ void SettingsManager::SetUp() {
     Apply();
 }
 
+namespace {
+
+// Every field a settings record of this version holds.
+bool Complete(const nlohmann::json& record) {
+    const auto android = record.find("settingsAndroid");
+    return android != record.end() && android->is_object() && android->contains("graphics") &&
+           android->contains("highFps") && record.contains("language") && record.contains("sound3D");
+}
+
+}  // namespace
+
 void SettingsManager::Load() {
+    recoveredFromCopy_ = false;
+    lostDamagedRecord_ = false;
     const std::string text = engine::PlayerPrefs::GetString(kSettingsKey, "");
-    if (text.empty()) {
+    // A damaged record keeps what is whole of it, takes what it lost from
+    // the store's last good copy, and is kept aside before the apply below
+    // replaces it.
+    const StoredRecordReader::Record stored = StoredRecordReader::ReadObjectRecord(text);
+    const StoredRecordReader::Record copy =
+        StoredRecordReader::ReadObjectRecord(engine::PlayerPrefs::LastGoodString(kSettingsKey));
+    nlohmann::json record = stored.value;
+    recoveredFromCopy_ = copy.damage.empty() && StoredRecordReader::FillFrom(record, copy.value);
+    if (!stored.damage.empty() || recoveredFromCopy_) {
+        (void)engine::PlayerPrefs::KeepDamagedCopy("the stored settings were damaged");
+        lostDamagedRecord_ = !stored.damage.empty() && !(record.is_object() && Complete(record));
+        engine::Debug::LogWarning(
+            "La configuracion guardada estaba danada (" +
+            (stored.damage.empty() ? std::string("faltaban campos") : engine::Printable(stored.damage)) + "); " +
+            (recoveredFromCopy_ ? "lo que faltaba se ha tomado de la ultima copia buena"
+                                : "lo que no se pudo leer vuelve a los valores por defecto"));
+    }
+    if (!record.is_object()) {
         engine::Debug::LogWarning(kNoSettings);
         settings_.emplace();
         return;
     }
     std::vector<std::string> fellBack;
-    try {
-        settings_ = Settings::FromJson(text, &fellBack);
-    } catch (const std::exception&) {
-        // A damaged text is treated like none; it stays in the store until the
-        // apply below replaces it with a readable record.
-        engine::Debug::LogWarning(kNoSettings);
-        settings_.emplace();
-        return;
-    }
+    settings_ = Settings::FromRecord(record, &fellBack);
     if (!fellBack.empty()) engine::Debug::LogWarning(kNoSettings);
     std::string line = "Configuracion cargada";
-    if (isDevVersion()) line += "\n" + text;
+    if (isDevVersion()) (line += '\n') += engine::Printable(text);
     engine::Debug::Log(line);
 }
 
@@ -157,8 +184,8 @@ void SettingsManager::Save() {
     const std::string text = settings().ToJson();
     if (text == engine::PlayerPrefs::GetString(kSettingsKey, "")) return;
     engine::PlayerPrefs::SetString(kSettingsKey, text);
-    engine::PlayerPrefs::Save();
-    engine::Debug::Log("Configuracion guardada\n" + text);
+    // The failure has its own error line; the player is told of it once.
+    if (engine::PlayerPrefs::Save()) engine::Debug::Log("Configuracion guardada\n" + text);
 }
 
 std::string SettingsManager::GetLanguageCode() {

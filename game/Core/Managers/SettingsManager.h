@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Core/Managers/BaseManager.h"
 #include "engine/Object.h"
 
@@ -30,6 +32,8 @@ public:
         // graphics are clamped to their enumerations; a field of the wrong
         // type keeps its default. Either is named in `fellBack`.
         static Settings FromJson(const std::string& text, std::vector<std::string>* fellBack = nullptr);
+        // The same from a record already read as an object.
+        static Settings FromRecord(const nlohmann::json& record, std::vector<std::string>* fellBack = nullptr);
     };
 
     static engine::Ref<SettingsManager> Instance() { return instance_; }
@@ -55,6 +59,13 @@ public:
     void SetHighFps(bool value);
     std::string Translate(const std::string& code) const;
 
+    // At the last load: the stored record was damaged or lacking, and what it
+    // lacked was taken from the store's last good copy.
+    bool recoveredFromLastGoodCopy() const { return recoveredFromCopy_; }
+    // At the last load: the stored record was damaged, and what of it could
+    // not be read is back to the defaults.
+    bool lostDamagedRecord() const { return lostDamagedRecord_; }
+
     void Start() override;
     void OnDestroy() override;
 
@@ -66,4 +77,6 @@ private:
     static inline engine::Ref<SettingsManager> instance_;
     std::optional<Settings> settings_;
     int lowMemoryToken_ = 0;
+    bool recoveredFromCopy_ = false;
+    bool lostDamagedRecord_ = false;
 };

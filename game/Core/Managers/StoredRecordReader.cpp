@@ -1,5 +1,7 @@
 #include "Core/Managers/StoredRecordReader.h"
 
+#include "engine/JsonReader.h"
+
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -148,6 +150,40 @@ Salvaged ReadWhatIsWhole(std::string_view text, Unfinished unfinished) {
     }
     out.value = std::move(builder.root);
     return out;
+}
+
+Record ReadObjectRecord(std::string_view text) {
+    Record out;
+    if (text.empty()) return out;
+    engine::JsonRead read = engine::ReadJson(text);
+    if (read.ok() && read.value.is_object()) {
+        out.value = std::move(read.value);
+        return out;
+    }
+    out.damage = read.ok() ? "it is not a JSON object" : read.error;
+    json salvaged = ReadWhatIsWhole(text, Unfinished::KeepMembers).value;
+    if (salvaged.is_object() && !salvaged.empty()) out.value = std::move(salvaged);
+    return out;
+}
+
+bool FillFrom(json& record, const json& copy) {
+    if (!copy.is_object()) return false;
+    if (!record.is_object()) {
+        if (!record.is_null()) return false;
+        record = copy;
+        return !copy.empty();
+    }
+    bool took = false;
+    for (const auto& [key, value] : copy.items()) {
+        const auto it = record.find(key);
+        if (it == record.end()) {
+            record[key] = value;
+            took = true;
+        } else if (it->is_object() && value.is_object()) {
+            took = FillFrom(*it, value) || took;
+        }
+    }
+    return took;
 }
 
 }  // namespace StoredRecordReader

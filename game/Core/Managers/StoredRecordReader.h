@@ -28,4 +28,22 @@ struct Salvaged {
 
 Salvaged ReadWhatIsWhole(std::string_view text, Unfinished unfinished);
 
+// A record meant to be one object, as the text holds it: whole when it
+// reads, else what is whole before the damage, with why.
+struct Record {
+    // An object, or null when the text is empty or gives nothing.
+    nlohmann::json value;
+    // Why the text did not read whole as an object; empty when it did, or
+    // when it is empty.
+    std::string damage;
+};
+
+Record ReadObjectRecord(std::string_view text);
+
+// Gives `record` every member, at any depth of nested objects, that it lacks
+// and `copy` holds: what damage took from a record (a cut, a spoilt key) is
+// taken from an older copy of it, and what the record holds is never
+// replaced. True when anything was taken.
+bool FillFrom(nlohmann::json& record, const nlohmann::json& copy);
+
 }  // namespace StoredRecordReader

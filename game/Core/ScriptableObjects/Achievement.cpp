@@ -130,7 +130,7 @@ std::vector<Achievement> Achievement::CarriersOf(const nlohmann::json& array) {
         if (!usableId || !value || *value < static_cast<std::int64_t>(Status::Locked) ||
             *value > static_cast<std::int64_t>(Status::Completed)) {
             std::string line = "Logro guardado ignorado ";
-            line += usableId ? "[" + id->get_ref<const std::string&>() + "]" : "numero " + std::to_string(index);
+            line += usableId ? "[" + engine::Printable(id->get_ref<const std::string&>()) + "]" : "numero " + std::to_string(index);
             line += ": le falta un id o un estado valido";
             engine::Debug::LogWarning(line);
             continue;

@@ -39,15 +39,25 @@ public:
     void ShowError(const std::string& error);
     void ClosePopUp();
     // Tells the player, once in a run, what the start found in the store:
-    // progress recovered from damage or from the last good copy, or a store
-    // that nothing will be saved to until the game starts again. Call once
-    // the managers have loaded their records.
+    // progress recovered from damage, what was taken from the last good
+    // copy, a store reset to nothing (and where the damaged file was kept),
+    // settings that fell back to their defaults, or a store that nothing
+    // will be saved to until the game starts again. Call once the managers
+    // have loaded their records.
     void ShowStoreNotice();
+    // The first save of the run that does not reach disk is told, with what
+    // it left unsaved.
+    void Update() override;
 
     // The notices' localisation keys.
     static constexpr const char* kRecoveredKey = "store_recovered";
+    static constexpr const char* kRecoveredFromCopyKey = "store_recovered_from_copy";
     static constexpr const char* kLastGoodCopyKey = "store_last_good_copy";
+    static constexpr const char* kMissingKey = "store_missing";
+    static constexpr const char* kResetKey = "store_reset";
+    static constexpr const char* kSettingsLostKey = "store_settings_lost";
     static constexpr const char* kSavesBlockedKey = "store_saves_blocked";
+    static constexpr const char* kSaveFailedKey = "store_save_failed";
 
 private:
     void HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogType type);
@@ -56,4 +66,5 @@ private:
     static inline engine::Ref<ErrorHandlePopUp> instance_;
     int logToken_ = 0;
     bool storeNoticeShown_ = false;
+    bool saveFailureShown_ = false;
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "Core/Managers/GPGSManager.h"
 #include "Core/Managers/SettingsManager.h"
 #include "Core/Singeltons/ErrorHandlePopUp.h"
 #include "Core/Singeltons/SingleSound2D.h"
@@ -135,7 +137,16 @@ TEST(ErrorHandlePopUpOverTest, ItLiesOverAWindowThatCoversTheWholeScene) {
 }
 
 // What the start found in the store, told once in the player's language.
-enum class StoreState { Healthy, EntryDropped, RecordDamaged, NothingReadable, ReadFails };
+enum class StoreState {
+    Healthy,
+    EntryDropped,
+    RecordDamaged,
+    NothingReadable,
+    ReadFails,
+    EntryTakenFromCopy,
+    Missing,
+    SettingsDamaged
+};
 
 struct StoreNoticeCase {
     const char* name;
@@ -162,13 +173,17 @@ TEST_P(StoreNoticeTest, ARealStartTellsWhatTheStoreMetOnceInThePlayersLanguage) 
                                                   {"Settings", stored_files::SettingsIn(language)}};
     if (c.state == StoreState::RecordDamaged)
         records["Achievements"] = stored_files::kUnlocks.substr(0, stored_files::kUnlocks.size() - 10);
+    if (c.state == StoreState::SettingsDamaged)
+        records["Settings"] = records["Settings"].substr(0, records["Settings"].size() - 5);
     std::string file = stored_files::PreferenceFile(records);
     if (c.state == StoreState::EntryDropped) file.insert(1, R"("Broken":5,)");
-    if (c.state == StoreState::NothingReadable) {
+    if (c.state == StoreState::NothingReadable || c.state == StoreState::EntryTakenFromCopy ||
+        c.state == StoreState::Missing)
         stored_files::WriteFile(t.dataDir() / "prefs.json.last-good", file);
-        file = "\x01\x02 not a store";
-    }
-    stored_files::WriteFile(t.dataDir() / "prefs.json", file);
+    if (c.state == StoreState::NothingReadable) file = "\x01\x02 not a store";
+    // An entry of the wrong form is dropped: the copy still holds it.
+    if (c.state == StoreState::EntryTakenFromCopy) file.replace(file.find("\"SaveData\":{\"string\""), 20, "\"SaveData\":{\"strinG\"");
+    if (c.state != StoreState::Missing) stored_files::WriteFile(t.dataDir() / "prefs.json", file);
     if (c.state == StoreState::ReadFails) t.engine().Prefs().SetFileAccess(&readFails);
     t.engine().Prefs().Load();
     // Where the store cannot say, the device's language is the player's.
@@ -186,6 +201,9 @@ TEST_P(StoreNoticeTest, ARealStartTellsWhatTheStoreMetOnceInThePlayersLanguage) 
     }
     ASSERT_TRUE(popUp->PopUp_Window->activeSelf());
     EXPECT_EQ(popUp->txtError->text(), "Error:\n" + *c.text);
+    if (c.state == StoreState::SettingsDamaged) {
+        EXPECT_EQ(stored_files::DamagedCopies(t.dataDir()).size(), 1u) << "the damaged record is kept aside";
+    }
 
     Click(t, "Close Error");
     EXPECT_FALSE(popUp->PopUp_Window->activeSelf());
@@ -214,6 +232,24 @@ const std::string kBlockedEs =
     "No se pudo leer tu progreso guardado. Se ha dejado tal como estaba, y no se guardar\u00e1 nada hasta que "
     "reinicies el juego.";
 
+const std::string kFromCopyEn =
+    "Your saved progress was damaged. Everything that could still be read has been kept, and what the damage took "
+    "has been recovered from its last good copy: your levels and secrets. The damaged file is kept as a copy.";
+const std::string kFromCopyEs =
+    "Tu progreso guardado estaba da\u00f1ado. Se ha conservado todo lo que a\u00fan se pod\u00eda leer, y lo que el "
+    "da\u00f1o se llev\u00f3 se ha recuperado de su \u00faltima copia buena: tus niveles y secretos. El archivo "
+    "da\u00f1ado se conserva como copia.";
+const std::string kMissingEn =
+    "Your saved progress was missing, so its last good copy was loaded. Anything saved after that copy may be "
+    "missing.";
+const std::string kMissingEs =
+    "Faltaba tu progreso guardado, as\u00ed que se ha cargado su \u00faltima copia buena. Puede faltar lo que se "
+    "guard\u00f3 despu\u00e9s de esa copia.";
+const std::string kSettingsLostEn =
+    "Your saved settings were damaged. What could not be read is back to its default.";
+const std::string kSettingsLostEs =
+    "Tu configuraci\u00f3n guardada estaba da\u00f1ada. Lo que no se pudo leer ha vuelto a su valor por defecto.";
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreNoticeTest,
     ::testing::Values(StoreNoticeCase{"HealthyEnglish", StoreState::Healthy, "en", std::nullopt},
@@ -225,7 +261,87 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreNoticeCase{"NothingReadableEnglish", StoreState::NothingReadable, "en", kLastGoodEn},
                       StoreNoticeCase{"NothingReadableSpanish", StoreState::NothingReadable, "es", kLastGoodEs},
                       StoreNoticeCase{"ReadFailsEnglish", StoreState::ReadFails, "en", kBlockedEn},
-                      StoreNoticeCase{"ReadFailsSpanish", StoreState::ReadFails, "es", kBlockedEs}),
+                      StoreNoticeCase{"ReadFailsSpanish", StoreState::ReadFails, "es", kBlockedEs},
+                      StoreNoticeCase{"EntryTakenFromCopyEnglish", StoreState::EntryTakenFromCopy, "en",
+                                      kFromCopyEn},
+                      StoreNoticeCase{"EntryTakenFromCopySpanish", StoreState::EntryTakenFromCopy, "es",
+                                      kFromCopyEs},
+                      StoreNoticeCase{"MissingEnglish", StoreState::Missing, "en", kMissingEn},
+                      StoreNoticeCase{"MissingSpanish", StoreState::Missing, "es", kMissingEs},
+                      StoreNoticeCase{"SettingsDamagedEnglish", StoreState::SettingsDamaged, "en", kSettingsLostEn},
+                      StoreNoticeCase{"SettingsDamagedSpanish", StoreState::SettingsDamaged, "es", kSettingsLostEs}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Losses no copy can mend, told in the player's language.
+class StoreLossNoticeTest : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() { Gloamwick::Scenes::RegisterAll(); }
+    void TearDown() override { t.engine().Prefs().SetFileAccess(nullptr); }
+
+    void StartToTheMenu() {
+        t.engine().Prefs().Load();
+        LocalizationSettings::SetSelectedLocale(LocalizationSettings::GetLocale(GetParam()));
+        t.engine().LoadFirstScene("Pre Load");
+        ASSERT_TRUE(t.RunUntil([] { return SceneManager::GetActiveSceneName() == "Main Menu"; }, 120.0));
+        t.Step();
+    }
+    bool Spanish() const { return std::string(GetParam()) == "es"; }
+    ErrorHandlePopUp& popUp() { return *ErrorHandlePopUp::Instance(); }
+
+    TestEngine t{31.0};
+};
+
+TEST_P(StoreLossNoticeTest, AStoreResetToNothingSaysWhereTheDamagedFileIsKept) {
+    stored_files::WriteFile(t.dataDir() / "prefs.json", "\x01\x02 not a store");
+    stored_files::WriteFile(t.dataDir() / "prefs.json.last-good", "{\"SaveData\": ");
+    StartToTheMenu();
+    std::string kept;
+    for (const auto& entry : std::filesystem::directory_iterator(t.dataDir()))
+        if (entry.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) kept = entry.path().string();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(stored_files::ReadFile(kept), "\x01\x02 not a store");
+    ASSERT_TRUE(popUp().PopUp_Window->activeSelf());
+    const std::string text =
+        Spanish() ? "No se pudo leer tu progreso guardado ni se encontr\u00f3 una copia buena, as\u00ed que el juego "
+                    "empieza de cero. El archivo da\u00f1ado se conserva como " + kept + "."
+                  : "Your saved progress could not be read, and no good copy of it was found, so the game starts "
+                    "afresh. The damaged file is kept as " + kept + ".";
+    EXPECT_EQ(popUp().txtError->text(), "Error:\n" + text);
+}
+
+// The disk fills during the run: the first save that fails is told with
+// what it did not save, later ones are not, and no line says it was saved.
+TEST_P(StoreLossNoticeTest, TheFirstSaveThatFailsOnAFullDiskIsToldOnce) {
+    Gloamwick::testing::MarkStartUpWindowsSeen();
+    StartToTheMenu();
+    ASSERT_FALSE(popUp().PopUp_Window->activeSelf()) << popUp().txtError->text();
+    const std::string before = stored_files::ReadFile(t.dataDir() / "prefs.json");
+    engine::testing::FailingFileAccess full{engine::testing::FailingFileAccess::Call::Write, ENOSPC, 1000};
+    t.engine().Prefs().SetFileAccess(&full);
+    t.log().Clear();
+
+    GPGSManager::Instance()->UnlockAchievement("AUCH!");
+    t.Step();
+    ASSERT_TRUE(popUp().PopUp_Window->activeSelf());
+    // The menu's own entries, changed since the last save, are the other
+    // preferences.
+    const std::string text = Spanish() ? "No se pudo guardar la partida. No se ha guardado: tus logros, otras "
+                                         "preferencias. El juego lo intentar\u00e1 de nuevo en cada guardado."
+                                       : "The game could not be saved. Not saved: your achievements, other "
+                                         "preferences. The game tries again at each save.";
+    EXPECT_EQ(popUp().txtError->text(), "Error:\n" + text);
+    EXPECT_EQ(t.log().Count("Logros guardados"), 0);
+    EXPECT_TRUE(t.log().Contains("No space left on device"));
+
+    Click(t, "Close Error");
+    GPGSManager::Instance()->UnlockAchievement("No More Fans");
+    t.RunFrames(3);
+    EXPECT_FALSE(popUp().PopUp_Window->activeSelf()) << "once in a run";
+    EXPECT_EQ(t.log().Count("Logros guardados"), 0);
+    EXPECT_EQ(stored_files::ReadFile(t.dataDir() / "prefs.json"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoreLossNoticeTest, ::testing::Values("en", "es"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

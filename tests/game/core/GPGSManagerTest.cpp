@@ -285,7 +285,8 @@ struct DamagedListCase {
 class DamagedListTest : public GPGSManagerTest, public ::testing::WithParamInterface<DamagedListCase> {};
 
 // A stored list that does not read whole keeps every entry that is whole
-// before the damage; the next store keeps a copy of the file first, once.
+// before the damage; the start keeps a copy of the file, once, and writes the
+// list back at once.
 TEST_P(DamagedListTest, KeepsTheEntriesBeforeTheDamageAndACopyBeforeTheFirstStore) {
     const DamagedListCase& c = GetParam();
     const std::string file = stored_files::PreferenceFile({{"Achievements", c.stored}});
@@ -299,17 +300,16 @@ TEST_P(DamagedListTest, KeepsTheEntriesBeforeTheDamageAndACopyBeforeTheFirstStor
     for (const auto& a : manager().GetAchievements()) completed += a->status == Status::Completed;
     EXPECT_EQ(completed, c.kept.size());
     for (const auto& id : c.kept) EXPECT_EQ(Get(id)->status, Status::Completed) << id;
-    EXPECT_TRUE(stored_files::DamagedCopies(t.dataDir()).empty()) << "nothing is written over at start";
-
-    manager().UnlockAchievement(AchievementsIDs::SeeYouNextTime);
     const auto copies = stored_files::DamagedCopies(t.dataDir());
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0], file);
-    const std::string written = stored_files::StoredRecord(t.dataDir(), "Achievements");
+    std::string written = stored_files::StoredRecord(t.dataDir(), "Achievements");
+    for (const auto& id : c.kept) EXPECT_TRUE(stored_files::UnlockedIn(written, id)) << id << " written back at start";
+
+    manager().UnlockAchievement(AchievementsIDs::SeeYouNextTime);
+    written = stored_files::StoredRecord(t.dataDir(), "Achievements");
     for (const auto& id : c.kept) EXPECT_TRUE(stored_files::UnlockedIn(written, id)) << id;
     EXPECT_TRUE(stored_files::UnlockedIn(written, AchievementsIDs::SeeYouNextTime));
-
-    manager().UnlockAchievement(AchievementsIDs::Q42023NOV);
     EXPECT_EQ(stored_files::DamagedCopies(t.dataDir()).size(), 1u) << "the list is whole again";
 }
 

@@ -124,9 +124,9 @@ struct DamagedRecordCase {
 
 class DamagedRecordTest : public SaveDataManagerTest, public ::testing::WithParamInterface<DamagedRecordCase> {};
 
-// Each level and secret read before the damage is the progress; the damaged
-// text stays in the store until a real save, which keeps a copy of the file
-// first, once, and writes what was read together with what changed.
+// Each level and secret read before the damage is the progress; the start
+// keeps a copy of the file, once, then writes what was read back at once, so
+// the next start reads it whole.
 TEST_P(DamagedRecordTest, KeepsWhatIsWholeAndACopyBeforeTheFirstSaveOverIt) {
     const DamagedRecordCase& c = GetParam();
     const std::string file = stored_files::PreferenceFile({{"SaveData", c.stored}});
@@ -138,20 +138,17 @@ TEST_P(DamagedRecordTest, KeepsWhatIsWholeAndACopyBeforeTheFirstSaveOverIt) {
     EXPECT_EQ(t.log().Count(kNoData, LogType::Warning), 1);
     EXPECT_TRUE(t.log().Contains("Los datos guardados estaban danados"));
     EXPECT_TRUE(manager().recoveredDamagedRecord());
-    EXPECT_EQ(PlayerPrefs::GetString("SaveData"), c.stored) << "not overwritten at start";
-    EXPECT_TRUE(stored_files::DamagedCopies(t.dataDir()).empty());
+    EXPECT_FALSE(manager().recoveredFromLastGoodCopy()) << "there is no copy";
+    EXPECT_EQ(stored_files::StoredRecord(t.dataDir(), "SaveData"), c.loaded) << "written back at start";
+    auto copies = stored_files::DamagedCopies(t.dataDir());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0], file);
 
     manager().saveData.easterEggs.Drossa = true;
     manager().Save();
     SaveDataManager::SaveData expected = SaveDataManager::SaveData::FromJson(c.loaded);
     expected.easterEggs.Drossa = true;
     EXPECT_EQ(stored_files::StoredRecord(t.dataDir(), "SaveData"), expected.ToJson());
-    const auto copies = stored_files::DamagedCopies(t.dataDir());
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(copies[0], file);
-
-    manager().saveData.SavedLevelHard = 2;
-    manager().Save();
     EXPECT_EQ(stored_files::DamagedCopies(t.dataDir()).size(), 1u) << "the record is whole again";
 }
 
@@ -252,9 +249,10 @@ TEST_F(SaveDataManagerTest, AStoreThatCannotBeReadIsNeverSavedOver) {
         t.engine().Prefs().SetFileAccess(&failing);
         t.engine().Prefs().Load();
         Boot();
-        // The start-up stores its defaults, as with no store at all...
+        // The start-up tries to store its defaults, as with no store at all,
+        // and says nothing of a save that did not happen...
         EXPECT_EQ(manager().saveData.SavedLevelNormal, 1);
-        EXPECT_EQ(t.log().Count("Datos guardados"), 1);
+        EXPECT_EQ(t.log().Count("Datos guardados"), 0);
         t.Restart();  // ...and the quit saves; neither reaches the disk.
         t.log().Clear();
         std::ifstream in(t.dataDir() / "prefs.json");

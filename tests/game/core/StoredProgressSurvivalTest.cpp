@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,9 +14,12 @@
 
 #include "Core/Managers/GPGSManager.h"
 #include "Core/Managers/SaveDataManager.h"
+#include "Core/Managers/SettingsManager.h"
+#include "Core/ScriptableObjects/Achievement.h"
 #include "Levels/Level1/Gameplay/GameController.h"
 #include "Scenes/Scenes.h"
 #include "StoredFiles.h"
+#include "engine/Application.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/FileAccess.h"
@@ -214,8 +221,186 @@ INSTANTIATE_TEST_SUITE_P(
                      kCutProgress,
                      kUnlocks,
                      {},
-                     false,
+                     true,
                      {"Los datos guardados estaban danados"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Level 3, all three secrets, four unlocks and Spanish, as the game leaves
+// them: the store written and saved once more, so the progress is also the
+// last good copy beside it.
+struct GameWrittenStore {
+    std::string store;
+    std::string lastGood;
+};
+
+const std::string kAllSecrets =
+    R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":true,"Quibbet":true,"Drossa":true}})";
+
+GameWrittenStore WriteStoreAsTheGameDoes() {
+    TempDir dir;
+    PreferenceStore store(dir.path());
+    store.Load();
+    const std::string version = Application::version();
+    store.SetString("Version", version);
+    store.SetInt("DisableBetaWarning", 1);
+    store.SetString("oldVersion", version);
+    store.SetString("SaveData", kAllSecrets);
+    store.SetString("Achievements", kUnlocks);
+    store.SetString("Settings", SettingsIn(SettingsManager::Settings::Language::Spanish));
+    store.Save();
+    store.SetInt("runs", 1);
+    store.Save();
+    return {ReadFile(dir.path() / "prefs.json"), ReadFile(dir.path() / "prefs.json.last-good")};
+}
+
+// A start as far as the managers' set-up: they read the store, recover what
+// they must and write it back.
+void StartTheGame(TestEngine& t) {
+    LocalizationSettings::SetSelectedLocale(LocalizationSettings::GetLocale("en"));
+    t.engine().LoadFirstScene("Pre Load");
+    t.Step();
+}
+
+// What must survive, read from the running game.
+std::string ProgressMissing() {
+    std::string missing;
+    const auto saveData = SaveDataManager::Instance();
+    const auto achievements = GPGSManager::Instance();
+    const auto settings = SettingsManager::Instance();
+    if (!saveData || !achievements || !settings) return "the managers are not up";
+    const SaveDataManager::SaveData& p = saveData->saveData;
+    if (p.SavedLevelNormal != 3) missing += " level";
+    if (!p.easterEggs.Grumbo || !p.easterEggs.Quibbet || !p.easterEggs.Drossa) missing += " secrets";
+    const auto& list = achievements->GetAchievements();
+    for (const auto& id : kUnlocked) {
+        const bool unlocked = std::any_of(list.begin(), list.end(), [&id](const auto& a) {
+            return a->id == id && a->status == Achievement::Status::Completed;
+        });
+        if (!unlocked) missing += " " + id;
+    }
+    if (settings->settings().language != SettingsManager::Settings::Language::Spanish) missing += " language";
+    return missing;
+}
+
+class DamagedStoreBesideItsCopyTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Gloamwick::Scenes::RegisterAll(); }
+};
+
+// Every 6th byte of the store cut there, made a byte that is never UTF-8, or
+// made a stray '#': two starts later nothing is lost, as the copy beside it
+// holds whatever the damage took.
+TEST_F(DamagedStoreBesideItsCopyTest, EverySixthBytePositionLosesNothingOverTwoStarts) {
+    const GameWrittenStore written = WriteStoreAsTheGameDoes();
+    ASSERT_GT(written.store.size(), 300u);
+    ASSERT_FALSE(written.lastGood.empty());
+    struct Damage {
+        const char* name;
+        std::function<std::string(std::string, std::size_t)> apply;
+    };
+    const Damage damages[] = {
+        {"cut", [](std::string text, std::size_t at) { return text.substr(0, at); }},
+        {"not UTF-8",
+         [](std::string text, std::size_t at) {
+             text[at] = '\xff';
+             return text;
+         }},
+        {"stray '#'",
+         [](std::string text, std::size_t at) {
+             text[at] = '#';
+             return text;
+         }},
+    };
+    int starts = 0;
+    for (const Damage& damage : damages) {
+        for (std::size_t at = 0; at < written.store.size(); at += 6) {
+            SCOPED_TRACE(std::string(damage.name) + " at byte " + std::to_string(at));
+            TestEngine t;
+            WriteFile(t.dataDir() / "prefs.json", damage.apply(written.store, at));
+            WriteFile(t.dataDir() / "prefs.json.last-good", written.lastGood);
+            t.engine().Prefs().Load();
+            StartTheGame(t);
+            EXPECT_EQ(ProgressMissing(), "") << "on the first start";
+            t.Restart();
+            StartTheGame(t);
+            EXPECT_EQ(ProgressMissing(), "") << "on the second start";
+            starts += 2;
+        }
+    }
+    EXPECT_GT(starts, 3 * 100);
+}
+
+// Kills the process at its n-th fsync, before it runs: whatever was renamed
+// or written before it is all the next start finds.
+class KilledAtFsync : public FileAccess {
+public:
+    explicit KilledAtFsync(int n) : left_(n) {}
+    int Fsync(int fd) override {
+        if (--left_ == 0) ::raise(SIGKILL);
+        return FileAccess::Fsync(fd);
+    }
+
+private:
+    int left_;
+};
+
+struct RecoveringStart {
+    const char* name;
+    // Puts the damaged store in place beside the good copy.
+    std::function<void(const std::filesystem::path& dataDir, const GameWrittenStore&)> damage;
+};
+
+// A start recovering from the last good copy, killed at its first, second or
+// third fsync; the next start keeps all the progress.
+TEST_F(DamagedStoreBesideItsCopyTest, AKillAtAnyFsyncOfARecoveringStartLosesNothing) {
+    const GameWrittenStore written = WriteStoreAsTheGameDoes();
+    const RecoveringStart starts[] = {
+        {"store cut in half",
+         [](const auto& dir, const auto& w) { WriteFile(dir / "prefs.json", w.store.substr(0, w.store.size() / 2)); }},
+        {"store of nothing readable", [](const auto& dir, const auto&) { WriteFile(dir / "prefs.json", "\x01 ##"); }},
+        {"a folder in the store's place",
+         [](const auto& dir, const auto&) { std::filesystem::create_directory(dir / "prefs.json"); }},
+        {"store missing", [](const auto&, const auto&) {}},
+    };
+    for (const RecoveringStart& start : starts) {
+        for (const int fsync : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(start.name) + ", killed at fsync " + std::to_string(fsync));
+            TestEngine t;
+            WriteFile(t.dataDir() / "prefs.json.last-good", written.lastGood);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                // Nothing may keep the child from its kill for long.
+                ::alarm(30);
+                KilledAtFsync killer(fsync);
+                start.damage(t.dataDir(), written);
+                t.engine().Prefs().SetFileAccess(&killer);
+                t.engine().Prefs().Load();
+                StartTheGame(t);
+                t.engine().Shutdown();
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            // Every recovering start writes the store and syncs its folder; a
+            // third fsync comes only where a damaged copy is written first.
+            if (fsync < 3) {
+                EXPECT_TRUE(killed) << "status " << status;
+            }
+            EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
+            // This process never loaded the store: it quits without saving.
+            t.Restart(false);
+            StartTheGame(t);
+            EXPECT_EQ(ProgressMissing(), "") << "on the start after the kill";
+            t.Restart();
+            StartTheGame(t);
+            EXPECT_EQ(ProgressMissing(), "") << "on the start after that";
+        }
+    }
+}
 
 }  // namespace
