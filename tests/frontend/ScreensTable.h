@@ -152,7 +152,13 @@ private:
 // run's engine is made, before its first frame (a recording hooked to it).
 inline bool Play(engine::testing::TestEngine& t, const State& s, std::string& error,
                  const std::function<void()>& started = {}) {
-    if (!s.data.empty()) std::ofstream(t.dataDir() / "prefs.json") << s.data << "\n";
+    if (!s.data.empty()) {
+        // The state's store is the whole of what is stored: a copy an earlier
+        // state left beside it would be taken as this store's own past.
+        for (const auto& file : std::filesystem::directory_iterator(t.dataDir()))
+            if (file.path().filename().string().rfind("prefs.json", 0) == 0) std::filesystem::remove(file.path());
+        std::ofstream(t.dataDir() / "prefs.json") << s.data << "\n";
+    }
     t.Restart(false);
     if (started) started();
     engine::Random::InitState(s.seed);
