@@ -1,7 +1,8 @@
+#include "Scenes/SceneGameOver.h"
+
 #include <memory>
 
 #include "Core/Others/StaticGameOver.h"
-#include "Scenes/SceneGameOver.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
