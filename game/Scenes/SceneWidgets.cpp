@@ -52,6 +52,19 @@ engine::Text* CaptionOf(engine::Button* button) {
     return button->gameObject()->FindChild(button->gameObject()->name() + " Label")->GetComponent<engine::Text>();
 }
 
+engine::Button* Captioned(engine::Button* button, const std::string& key) {
+    Localize(CaptionOf(button), key);
+    return button;
+}
+
+engine::Image* MakePicture(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+                           const engine::Color& color) {
+    auto* image = Place(engine::GameObject::Create(name, parent), at, size)->AddComponent<engine::Image>();
+    image->SetColor(color);
+    image->raycastTarget = false;
+    return image;
+}
+
 engine::GameObject* MakePanel(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
                               const engine::Color& fill) {
     auto* panel = Place(engine::GameObject::Create(name, parent), at, size);
