@@ -254,7 +254,7 @@ void BuildHalls(GameController* game) {
 // flashlight, the exit) stay clear of it.
 engine::GameObject* BuildScreen(engine::GameObject* canvas, PC* pc, Vantrel& vantrel) {
     auto* screen = FullScreen(canvas, "PC");
-    auto* pcScreen = MakePicture(screen, "PC Screen", {0.0f, 50.0f}, {1560.0f, 840.0f}, {0.05f, 0.08f, 0.05f, 1.0f});
+    auto* pcScreen = MakePicture(screen, "PC Screen", {0.0f, 50.0f}, {1560.0f, 840.0f}, Style::kComputerScreen);
     pcScreen->SetEnabled(false);
     auto* screenAnim = screen->AddComponent<engine::Animator>();
     screenAnim->AddState("Off", 0.1f);
@@ -275,7 +275,7 @@ engine::GameObject* BuildScreen(engine::GameObject* canvas, PC* pc, Vantrel& van
     feed->AddComponent<engine::RawImage>()->raycastTarget = false;
     auto* feedVideo = feed->AddComponent<engine::VideoPlayer>();
     feedVideo->isLooping = true;
-    auto* staticCamera = MakePicture(feed, "Static Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, {1, 1, 1, 0.3f});
+    auto* staticCamera = MakePicture(feed, "Static Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, Style::kFeedStatic);
     auto* restartCamera = MakePicture(feed, "Restart Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, engine::Color::black);
     restartCamera->gameObject()->SetActive(false);
     auto* errorCamera = MakePicture(feed, "Error Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, engine::Color::red);
@@ -409,7 +409,7 @@ engine::GameObject* BuildFlashlight(engine::GameObject* ui, Player* player) {
         Captioned(MakeButton(ui, "Flashlight", {520.0f, -470.0f}, "", {280.0f, 110.0f}), "l1_flashlight");
     flashButton->onClick.AddCall(player, "Flash");
     auto* flashReady =
-        MakePicture(ui, "Flashlight Ready", {540.0f, -400.0f}, {40.0f, 20.0f}, {1.0f, 1.0f, 0.6f, 1.0f});
+        MakePicture(ui, "Flashlight Ready", {540.0f, -400.0f}, {40.0f, 20.0f}, Style::kLampReady);
     auto* flashlight = engine::GameObject::Create("Flashlight Beam", player->gameObject());
     auto* beam = flashlight->AddComponent<engine::Animation>();
     beam->playAutomatically = false;
