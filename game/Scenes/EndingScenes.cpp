@@ -104,7 +104,7 @@ void BuildFinalTrailer() {
     auto* circle = Place(engine::GameObject::Create("Skip Circle", cutScene), {860.0f, kSkipY}, {60.0f, 60.0f})
                        ->AddComponent<engine::Text>();
     circle->SetSize(60.0f, 60.0f);
-    circle->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    circle->SetColor(Style::kUnlitWhite);
     circle->raycastTarget = false;
     auto* fill = Place(engine::GameObject::Create("Skip Fill", circle->gameObject()), {0.0f, 0.0f}, {60.0f, 60.0f})
                      ->AddComponent<engine::Image>();

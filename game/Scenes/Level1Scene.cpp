@@ -49,6 +49,10 @@ namespace Gloamwick::Scenes {
 namespace {
 
 using namespace Gloamwick::Level1;
+// The night's characters are nested in their controller.
+using Grumbo = GameController::Grumbo;
+using Ruskel = GameController::Ruskel;
+using Vantrel = GameController::Vantrel;
 
 constexpr const char* kScene = "Level 1";
 
@@ -103,19 +107,9 @@ constexpr float kHallAway = 3.0f;
 const std::vector<std::string> kHintKeys = {"ht_grumbo_lvl1",        "ht_grumbo_hide_lvl1",    "ht_ruskel_lvl1",
                                             "ht_ruskel_flashed_lvl1", "ht_ruskel_poster_lvl1", "ht_vantrel_lvl1"};
 
-engine::Image* Picture(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
-                       engine::Color color) {
-    auto* object = Place(engine::GameObject::Create(name, parent), at, size);
-    auto* image = object->AddComponent<engine::Image>();
-    image->SetColor(color);
-    // Pictures show; only the controls take touches.
-    image->raycastTarget = false;
-    return image;
-}
-
 engine::Image* Bar(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
                    engine::Color color) {
-    auto* bar = Picture(parent, name, at, size, color);
+    auto* bar = MakePicture(parent, name, at, size, color);
     bar->SetType(engine::Image::Type::Filled);
     bar->SetFillAmount(0.0f);
     return bar;
@@ -138,12 +132,6 @@ engine::GameObject* Body(const std::string& name) {
     return body;
 }
 
-// On an object of its own: the body is hidden most of the night, and a
-// director on a hidden object would never run.
-engine::PlayableDirector* Director(const std::string& name) {
-    return engine::GameObject::Create(name + " Director")->AddComponent<engine::PlayableDirector>();
-}
-
 // A poster on the wall is a button that looks like what it is: it keeps its
 // picture under the pointer and only the state's tint tells it is pressed.
 void ShowPoster(engine::Button* poster) {
@@ -151,28 +139,28 @@ void ShowPoster(engine::Button* poster) {
     poster->spriteState = {};
 }
 
-// Navigation: every button passes the number of the position it leads to.
-void BindMove(engine::Button* button, Player* player, Player::State to) {
-    button->onClick.AddCall(player, "Move", static_cast<int>(to));
-}
+// ---- The office's sections, in the order the builder makes them.
 
-}  // namespace
-
-// "Level 1": the office night. Update order is the creation order: computer,
-// cells, player, controller, easter eggs.
-void BuildLevel1() {
-    BuildEventSystem();
-    auto* canvas = engine::GameObject::Create("Canvas");
-
-    // ---- The computer and its cells.
+// The computer and the logic of its cells, in charging order.
+PC* BuildComputer() {
     auto* computer = engine::GameObject::Create("Computer");
     auto* pc = computer->AddComponent<PC>();
-    std::vector<Cell*> cells;
-    for (int i = 1; i <= kCellCount; ++i)
-        cells.push_back(engine::GameObject::Create("Cell " + std::to_string(i) + " Logic", computer)
-                            ->AddComponent<Cell>());
+    for (int i = 1; i <= kCellCount; ++i) {
+        auto* cell = engine::GameObject::Create("Cell " + std::to_string(i) + " Logic", computer)->AddComponent<Cell>();
+        cell->charge_sound = Clip("Charge", 0.1f);
+        cell->complete_sound = Clip("Cell Complete", 0.6f);
+        pc->cells.push_back(cell);
+    }
+    pc->isActive = true;
+    pc->chargeDelay = kChargeDelay;
+    Require(pc->chargeDelay > 0.0f, kScene, "the computer's charge period must be above 0");
+    Require(!pc->cells.empty(), kScene, "the computer needs its cells");
+    return pc;
+}
 
-    // ---- The player.
+// The player in the chair: the camera's clips, the eyes they turn and the
+// sounds of turning.
+Player* BuildPlayer() {
     auto* playerObject = engine::GameObject::Create("Player");
     auto* player = playerObject->AddComponent<Player>();
     auto* camera = playerObject->AddComponent<engine::Animation>();
@@ -190,11 +178,34 @@ void BuildLevel1() {
     head->turns = {{"Left", 0.0f, -90.0f}, {"Center (Left)", -90.0f, 0.0f},
                    {"Right", 0.0f, 90.0f}, {"Center (Right)", 90.0f, 0.0f}};
 
-    // ---- The controller.
-    auto* controllerObject = engine::GameObject::Create("GameController");
-    auto* game = controllerObject->AddComponent<GameController>();
+    player->playerAnims = camera;
+    player->turnAudio = Clip("Turn", 0.4f);
+    player->turnAudio2 = Clip("Turn Back", 0.4f);
+    player->pcAudio = Clip("Chair", 0.6f);
+    // A move clears isMoving only after its clip, so a missing one would
+    // freeze the player for good.
+    for (const char* clip : {"Left", "Right", "Hide", "PC", "Center (Left)", "Center (Right)", "Center (Hide)",
+                             "Center (PC)"})
+        Require(camera->HasClip(clip), kScene, std::string("the player's clip ") + clip);
+    return player;
+}
 
-    // ---- The easter eggs and the fan.
+GameController* BuildController(PC* pc, Player* player) {
+    auto* game = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+    game->_player = player;
+    game->_pc = pc;
+    game->winSound = Clip("Win", kWinSound);
+    pc->game = game;
+    return game;
+}
+
+struct EasterEggs {
+    RuskelPosters* posters;
+    GoldenGrumbo* golden;
+};
+
+// Ruskel's posters and the golden Grumbo with his cut-scene.
+EasterEggs BuildEasterEggs() {
     auto* eggs = engine::GameObject::Create("Easter Eggs");
     auto* posters = eggs->AddComponent<RuskelPosters>();
     auto* golden = eggs->AddComponent<GoldenGrumbo>();
@@ -204,9 +215,12 @@ void BuildLevel1() {
     golden->nightmareLaugh = Clip("Nightmare Laugh", 3.0f);
     golden->goldenGrumboLaugh = Clip("Golden Grumbo Laugh", 3.0f);
     golden->confirmSound = Clip("Confirm", 0.3f);
-    auto* figure = engine::GameObject::Create("Golden Grumbo Figure", eggs);
-    golden->goldenGrumboFigure = figure;
+    golden->goldenGrumboFigure = engine::GameObject::Create("Golden Grumbo Figure", eggs);
+    Require(golden->playableDirector->playableAsset != nullptr, kScene, "the golden cut-scene's timeline");
+    return {posters, golden};
+}
 
+FanSystem* BuildFan() {
     auto* fanObject = engine::GameObject::Create("Desk Fan");
     auto* fan = fanObject->AddComponent<FanSystem>();
     auto* fanAnim = fanObject->AddComponent<engine::Animator>();
@@ -222,21 +236,25 @@ void BuildLevel1() {
     fan->output = fanSource;
     fan->clickSound = Clip("Fan Click", 0.2f);
     fan->anim = fanAnim;
+    Require(fan->output && fan->clickSound && fan->anim, kScene, "the fan's source, click and animator");
+    return fan;
+}
 
-    // ---- The office's own air, under every sound that tells of a visitor.
-    BuildLoop("Office Ambience", 12.0f);
+// The halls, where Grumbo and Ruskel are heard with 3D sound on: the
+// doorways either side of the desk, heard from their side until the player
+// turns to face them.
+void BuildHalls(GameController* game) {
+    game->_leftHall = BuildPlacedSource("Left Hall", {-kHallAway, 0.0f, 0.0f}, kHallAway);
+    game->_rightHall = BuildPlacedSource("Right Hall", {kHallAway, 0.0f, 0.0f}, kHallAway);
+}
 
-    // ---- The halls, where Grumbo and Ruskel are heard with 3D sound on: the
-    // doorways either side of the desk, heard from their side until the
-    // player turns to face them.
-    auto* leftHall = BuildPlacedSource("Left Hall", {-kHallAway, 0.0f, 0.0f}, kHallAway);
-    auto* rightHall = BuildPlacedSource("Right Hall", {kHallAway, 0.0f, 0.0f}, kHallAway);
-
-    // ---- The screen: the computer first, so the player's controls lie above it.
-    // Its panel stops short of the canvas's edges, where the level's own
-    // buttons (the way back, the flashlight, the exit) stay clear of it.
+// The computer's screen, under the player's controls: the night's progress
+// and Vantrel's door feed with its health. Its panel stops short of the
+// canvas's edges, where the level's own buttons (the way back, the
+// flashlight, the exit) stay clear of it.
+engine::GameObject* BuildScreen(engine::GameObject* canvas, PC* pc, Vantrel& vantrel) {
     auto* screen = FullScreen(canvas, "PC");
-    auto* pcScreen = Picture(screen, "PC Screen", {0.0f, 50.0f}, {1560.0f, 840.0f}, {0.05f, 0.08f, 0.05f, 1.0f});
+    auto* pcScreen = MakePicture(screen, "PC Screen", {0.0f, 50.0f}, {1560.0f, 840.0f}, Style::kComputerScreen);
     pcScreen->SetEnabled(false);
     auto* screenAnim = screen->AddComponent<engine::Animator>();
     screenAnim->AddState("Off", 0.1f);
@@ -247,153 +265,167 @@ void BuildLevel1() {
     auto* nightProgress = MakeBar(screen, "Night Progress", {80.0f, 412.0f}, {1100.0f, 36.0f}, "l1_night_progress");
     nightProgress->SetFillAmount(0.0f);
     ComputerLabel(nightProgress);
+    pc->animPC = screenAnim;
+    pc->uiPC = pcScreen;
+    pc->doorMapLeft = nightProgress;
+    pc->doorMapRight = nightProgress;
 
     // The door feed on the screen.
-    auto* feed = engine::GameObject::Create("Door Feed", screen);
-    engine::RectTransform::Of(feed)->SetAnchoredPosition({0.0f, 230.0f});
-    engine::RectTransform::Of(feed)->SetSize(640.0f, 300.0f);
+    auto* feed = Place(engine::GameObject::Create("Door Feed", screen), {0.0f, 230.0f}, {640.0f, 300.0f});
     feed->AddComponent<engine::RawImage>()->raycastTarget = false;
     auto* feedVideo = feed->AddComponent<engine::VideoPlayer>();
     feedVideo->isLooping = true;
-    auto* staticCamera = Picture(feed, "Static Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, {1, 1, 1, 0.3f});
-    auto* restartCamera = Picture(feed, "Restart Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, engine::Color::black);
+    auto* staticCamera = MakePicture(feed, "Static Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, Style::kFeedStatic);
+    auto* restartCamera = MakePicture(feed, "Restart Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, engine::Color::black);
     restartCamera->gameObject()->SetActive(false);
-    auto* errorCamera = Picture(feed, "Error Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, engine::Color::red);
+    auto* errorCamera = MakePicture(feed, "Error Camera", {0.0f, 0.0f}, {640.0f, 300.0f}, engine::Color::red);
     errorCamera->gameObject()->SetActive(false);
     auto* doorHealth = MakeBar(screen, "Door Health", {0.0f, 50.0f}, {640.0f, 28.0f}, "l1_door");
     ComputerLabel(doorHealth);
+    vantrel.staticCamera = staticCamera->gameObject();
+    vantrel.restartCamera = restartCamera->gameObject();
+    vantrel.errorCamera = errorCamera->gameObject();
+    vantrel.doorHealthBar = doorHealth;
+    vantrel.doorStatesVideo = feedVideo;
+    for (const char* name : {"Door Calm", "Door Strained", "Door Breaking", "Door Opening"})
+        vantrel.doorStatesVideoClips.push_back(std::make_shared<const engine::VideoClip>(name, kDoorFeedClip));
+    return screen;
+}
 
-    // ---- The player's controls.
+// The player's controls: one set for each place the player can be.
+struct Seats {
+    engine::GameObject* ui;
+    engine::GameObject* center;
+    engine::GameObject* left;
+    engine::GameObject* right;
+    engine::GameObject* hide;
+    engine::GameObject* pc;
+};
+
+// The sets and the ways between the places.
+Seats BuildSeats(engine::GameObject* canvas, Player* player) {
     auto* ui = FullScreen(canvas, "Player UI");
-    auto* uiCenter = engine::GameObject::Create("Center Controls", ui);
-    auto* uiLeft = engine::GameObject::Create("Left Controls", ui);
-    auto* uiRight = engine::GameObject::Create("Right Controls", ui);
-    auto* uiHide = engine::GameObject::Create("Hide Controls", ui);
-    auto* uiPc = engine::GameObject::Create("PC Controls", ui);
+    const Seats seats{ui,
+                      engine::GameObject::Create("Center Controls", ui),
+                      engine::GameObject::Create("Left Controls", ui),
+                      engine::GameObject::Create("Right Controls", ui),
+                      engine::GameObject::Create("Hide Controls", ui),
+                      engine::GameObject::Create("PC Controls", ui)};
     // Each way back sits where the way out was pressed from, at the bottom.
     const glm::vec2 back{0.0f, -470.0f};
     // The turns sit in the corners under the side doorways, so that a glance
     // at a door from the seat is never hidden behind the control that turns there.
-    BindMove(MakeButton(uiCenter, "To Left", {-820.0f, -455.0f}, "<", {220.0f, 150.0f}), player, Player::State::Left);
-    BindMove(MakeButton(uiCenter, "To Right", {820.0f, -455.0f}, ">", {220.0f, 150.0f}), player, Player::State::Right);
-    const auto captioned = [](engine::Button* button, const char* key) {
-        Localize(CaptionOf(button), key);
-        return button;
-    };
-    BindMove(captioned(MakeButton(uiCenter, "To Hide", back, ""), "l1_hide"), player, Player::State::Hide);
-    BindMove(MakeButton(uiCenter, "To PC", {0.0f, -300.0f}, "PC"), player, Player::State::PC);
-    for (engine::GameObject* set : {uiLeft, uiRight, uiHide, uiPc})
-        BindMove(captioned(MakeButton(set, "To Center", back, ""), "b_back"), player, Player::State::Center);
+    BindMove(MakeButton(seats.center, "To Left", {-820.0f, -455.0f}, "<", {220.0f, 150.0f}), player,
+             Player::State::Left);
+    BindMove(MakeButton(seats.center, "To Right", {820.0f, -455.0f}, ">", {220.0f, 150.0f}), player,
+             Player::State::Right);
+    BindMove(Captioned(MakeButton(seats.center, "To Hide", back, ""), "l1_hide"), player, Player::State::Hide);
+    BindMove(MakeButton(seats.center, "To PC", {0.0f, -300.0f}, "PC"), player, Player::State::PC);
+    for (engine::GameObject* set : {seats.left, seats.right, seats.hide, seats.pc})
+        BindMove(Captioned(MakeButton(set, "To Center", back, ""), "b_back"), player, Player::State::Center);
 
-    // The cells' buttons, in charging order, on the computer's controls.
+    player->uiPlayer = seats.ui;
+    player->uiCenter = seats.center;
+    player->uiLeft = seats.left;
+    player->uiRight = seats.right;
+    player->uiHide = seats.hide;
+    player->uiPc = seats.pc;
+    return seats;
+}
+
+// The cells' buttons, in charging order, on the computer's controls, and
+// each cell's bar and hint on the screen.
+void BuildCells(engine::GameObject* controls, engine::GameObject* screen, PC* pc) {
     for (int i = 0; i < kCellCount; ++i) {
-        auto* button = engine::GameObject::Create("Cell " + std::to_string(i + 1), uiPc);
-        auto* rect = engine::RectTransform::Of(button);
-        rect->SetAnchoredPosition({-450.0f + 300.0f * static_cast<float>(i), -80.0f});
-        rect->SetSize(220.0f, 120.0f);
-        Cell* cell = cells[static_cast<std::size_t>(i)];
+        const std::string name = "Cell " + std::to_string(i + 1);
+        auto* button = Place(engine::GameObject::Create(name, controls),
+                             {-450.0f + 300.0f * static_cast<float>(i), -80.0f}, {220.0f, 120.0f});
+        Cell* cell = pc->cells[static_cast<std::size_t>(i)].get();
         cell->chargeButton = button->AddComponent<engine::Image>();
         // The cell's colours tint a plate, so its brightest state is the
         // plate itself rather than a bare white block.
         cell->chargeButton->SetSprite(Style::Plate("ui_button"));
         // The cell paints its whole button with its state; the name sits on
         // a strip of its own so it reads in every state.
-        auto* strip = MakePanel(button, "Cell " + std::to_string(i + 1) + " Name", {0.0f, 36.0f}, {220.0f, 48.0f},
-                                Style::kPanel);
-        Localize(MakeText(strip, "Cell " + std::to_string(i + 1) + " Caption", {0.0f, 0.0f}, {210.0f, 44.0f},
-                          Style::kSmall),
+        auto* strip = MakePanel(button, name + " Name", {0.0f, 36.0f}, {220.0f, 48.0f}, Style::kPanel);
+        Localize(MakeText(strip, name + " Caption", {0.0f, 0.0f}, {210.0f, 44.0f}, Style::kSmall),
                  "l1_cell_" + std::to_string(i + 1));
         auto* trigger = button->AddComponent<engine::EventTrigger>();
         trigger->onPointerDown.AddCall(cell, "OnHold");
         trigger->onPointerUp.AddCall(cell, "Release");
+
         const glm::vec2 at{-450.0f + 300.0f * static_cast<float>(i), -190.0f};
-        cell->backgroundBar = Picture(screen, "Cell " + std::to_string(i + 1) + " Bar", at, {220.0f, 40.0f},
-                                      engine::Color::white);
+        cell->backgroundBar = MakePicture(screen, name + " Bar", at, {220.0f, 40.0f}, engine::Color::white);
         // A lighter plate than a trough: a locked cell tints it grey, not black.
         cell->backgroundBar->SetSprite(Style::Plate("ui_neutral"));
-        cell->fillArea = Bar(screen, "Cell " + std::to_string(i + 1) + " Fill", at, {220.0f, 40.0f}, Cell::kFillGreen);
+        cell->fillArea = Bar(screen, name + " Fill", at, {220.0f, 40.0f}, Cell::kFillGreen);
         cell->progressBar = cell->fillArea;
         // Two lines at most under the bar, in the gap to the next cell.
-        auto* hintText = MakeText(screen, "Cell " + std::to_string(i + 1) + " Hint", at + glm::vec2{0.0f, -72.0f},
-                                  {280.0f, 80.0f}, Style::kSmall, engine::TextAnchor::UpperCenter);
+        auto* hintText = MakeText(screen, name + " Hint", at + glm::vec2{0.0f, -72.0f}, {280.0f, 80.0f},
+                                  Style::kSmall, engine::TextAnchor::UpperCenter);
         Localize(hintText, "l1_hold_to_charge");
         hintText->SetColor(Cell::kHintHidden);
         cell->hold_txt = hintText;
-        cell->charge_sound = Clip("Charge", 0.1f);
-        cell->complete_sound = Clip("Cell Complete", 0.6f);
-        pc->cells.push_back(cell);
     }
-    auto* shock = MakeButton(uiPc, "Shock", {580.0f, 230.0f}, "");
-    Localize(CaptionOf(shock), "l1_shock");
+}
+
+// The shock that drives Vantrel back from the door, on the computer's controls.
+void BuildShock(engine::GameObject* controls, GameController* game) {
+    auto* shock = Captioned(MakeButton(controls, "Shock", {580.0f, 230.0f}, ""), "l1_shock");
     shock->onClick.AddCall(game, "ShockDoor");
-    auto* shockBar = MakeBar(uiPc, "Shock Charge", {580.0f, 150.0f}, {360.0f, 24.0f}, "l1_shock_charge",
+    auto* shockBar = MakeBar(controls, "Shock Charge", {580.0f, 150.0f}, {360.0f, 24.0f}, "l1_shock_charge",
                              LabelSide::Below);
     shockBar->SetFillAmount(0.0f);
+    Vantrel& vantrel = *game->_vantrel;
+    vantrel.shockButton = shock;
+    vantrel.shockBar = shockBar;
+    vantrel.shockBarFrame = shockBar->gameObject()->parent();
+}
 
-    // Extras at the desk view.
-    auto* fanButton = MakeButton(uiCenter, "Fan", {-500.0f, -300.0f}, "", {260.0f, 110.0f});
-    Localize(CaptionOf(fanButton), "l1_fan");
+// Extras at the desk view: the fan's switch, the posters and the golden desk.
+void BuildDeskExtras(engine::GameObject* controls, FanSystem* fan, const EasterEggs& eggs) {
+    auto* fanButton = Captioned(MakeButton(controls, "Fan", {-500.0f, -300.0f}, "", {260.0f, 110.0f}), "l1_fan");
     fanButton->onClick.AddCall(fan, "Power");
     const glm::vec2 posterAt[] = {{-420.0f, 280.0f}, {-160.0f, 320.0f}, {160.0f, 320.0f}};
     for (int i = 0; i < 3; ++i) {
-        auto* poster = MakeButton(uiCenter, "Poster " + std::to_string(i + 1), posterAt[i], "", {180.0f, 240.0f});
+        auto* poster = MakeButton(controls, "Poster " + std::to_string(i + 1), posterAt[i], "", {180.0f, 240.0f});
         ShowPoster(poster);
-        poster->onClick.AddCall(posters, "TouchPoster", Clip("Poster " + std::to_string(i + 1), 0.5f));
+        poster->onClick.AddCall(eggs.posters, "TouchPoster", Clip("Poster " + std::to_string(i + 1), 0.5f));
     }
-    auto* goldenPoster = MakeButton(uiCenter, "Golden Poster", {460.0f, 300.0f}, "", {180.0f, 240.0f});
+    auto* goldenPoster = MakeButton(controls, "Golden Poster", {460.0f, 300.0f}, "", {180.0f, 240.0f});
     ShowPoster(goldenPoster);
-    goldenPoster->onClick.AddCall(golden, "PosterInteract");
-    auto* desk = MakeButton(uiCenter, "Golden Desk", {300.0f, -180.0f}, "", {160.0f, 100.0f});
-    desk->onClick.AddCall(golden, "PlayAnimDesk");
+    goldenPoster->onClick.AddCall(eggs.golden, "PosterInteract");
+    auto* desk = MakeButton(controls, "Golden Desk", {300.0f, -180.0f}, "", {160.0f, 100.0f});
+    desk->onClick.AddCall(eggs.golden, "PlayAnimDesk");
     desk->gameObject()->SetActive(false);
-    golden->clickEvent = desk->gameObject();
+    eggs.golden->clickEvent = desk->gameObject();
+}
 
-    // Shown from every seat, so it keeps to the bottom row, under the
-    // computer's panel and clear of the doorways.
-    auto* flashButton = MakeButton(ui, "Flashlight", {520.0f, -470.0f}, "", {280.0f, 110.0f});
-    Localize(CaptionOf(flashButton), "l1_flashlight");
+// The flashlight: its button and the lamp that says it is ready, shown from
+// every seat, so they keep to the bottom row, under the computer's panel and
+// clear of the doorways; and the beam in the player's hand.
+engine::GameObject* BuildFlashlight(engine::GameObject* ui, Player* player) {
+    auto* flashButton =
+        Captioned(MakeButton(ui, "Flashlight", {520.0f, -470.0f}, "", {280.0f, 110.0f}), "l1_flashlight");
     flashButton->onClick.AddCall(player, "Flash");
-    auto* flashReady = Picture(ui, "Flashlight Ready", {540.0f, -400.0f}, {40.0f, 20.0f}, {1.0f, 1.0f, 0.6f, 1.0f});
-
-    auto* flashlight = engine::GameObject::Create("Flashlight Beam", playerObject);
+    auto* flashReady =
+        MakePicture(ui, "Flashlight Ready", {540.0f, -400.0f}, {40.0f, 20.0f}, Style::kLampReady);
+    auto* flashlight = engine::GameObject::Create("Flashlight Beam", player->gameObject());
     auto* beam = flashlight->AddComponent<engine::Animation>();
     beam->playAutomatically = false;
     beam->AddClip("Flash", kFlashClip);
 
-    // Darkened by Vantrel's attack; clear until then.
-    auto* blackScreen = Picture(canvas, "Black Screen", {960.0f, 540.0f}, {1920.0f, 1080.0f}, engine::Color::clear);
-
-    uiLeft->SetActive(false);
-    uiRight->SetActive(false);
-    uiHide->SetActive(false);
-    uiPc->SetActive(false);
-
-    player->playerAnims = camera;
-    player->uiPlayer = ui;
-    player->uiCenter = uiCenter;
-    player->uiLeft = uiLeft;
-    player->uiRight = uiRight;
-    player->uiHide = uiHide;
-    player->uiPc = uiPc;
-    player->_blackScreen = blackScreen;
     player->flashlightUI = {flashButton->gameObject(), flashReady->gameObject()};
     player->flashlight = flashlight;
     player->flashDelay = kFlashDelay;
-    player->turnAudio = Clip("Turn", 0.4f);
-    player->turnAudio2 = Clip("Turn Back", 0.4f);
-    player->pcAudio = Clip("Chair", 0.6f);
     player->flashAudio = Clip("Flashlight", 0.3f);
+    Require(beam->HasClip("Flash"), kScene, "the flashlight's clip Flash");
+    return flashButton->gameObject();
+}
 
-    pc->isActive = true;
-    pc->chargeDelay = kChargeDelay;
-    pc->animPC = screenAnim;
-    pc->uiPC = pcScreen;
-    pc->doorMapLeft = nightProgress;
-    pc->doorMapRight = nightProgress;
-    pc->game = game;
+// ---- The characters.
 
-    // ---- The characters.
-    auto& grumbo = *game->_grumbo;
+void BuildGrumbo(Grumbo& grumbo) {
     grumbo.active = true;
     grumbo.timeForSpawn = kGrumboSpawn;
     grumbo.timeForAttack = kGrumboAttack;
@@ -408,18 +440,16 @@ void BuildLevel1() {
     grumbo.goldenLaughClips = {Clip("Golden Laugh 1", 1.5f), Clip("Golden Laugh 2", 1.8f)};
     grumbo.flashedSound = Clip("Grumbo Flashed", 1.0f);
     grumbo.skinChanger.lods = {grumboModel};
-    grumbo.skinChanger.skins = {
-        {"Default", {std::make_shared<engine::Material>("Grumbo", std::vector<std::string>{"_MainTex"})}},
-        {"Gold", {std::make_shared<engine::Material>("Grumbo Gold", std::vector<std::string>{"_MainTex"})}}};
+    grumbo.skinChanger.skins = {{"Default", {Material("Grumbo")}}, {"Gold", {Material("Grumbo Gold")}}};
+}
 
-    auto& ruskel = *game->_ruskel;
+void BuildRuskel(Ruskel& ruskel) {
     ruskel.active = true;
     ruskel.hintSounds = kRuskelHints;
     ruskel.timeForSpawn = kRuskelSpawn;
     ruskel.timeForAttack = kRuskelAttack;
     ruskel.searchDelay = kRuskelSearchDelay;
-    auto* ruskelBody = Body("Ruskel");
-    ruskel.ruskelBody = ruskelBody;
+    ruskel.ruskelBody = Body("Ruskel");
     ruskel.hintAudio = Clip("Ruskel Steps", 0.8f);
     ruskel.animationDirector = Director("Ruskel");
     ruskel.searchLeftAnim = Timeline("Ruskel Search Left", kSearch);
@@ -427,24 +457,16 @@ void BuildLevel1() {
     ruskel.jumpscareHallLeftAnim = Timeline("Ruskel Jumpscare Left", kJumpscare);
     ruskel.jumpscareHallRightAnim = Timeline("Ruskel Jumpscare Right", kJumpscare);
     ruskel.jumpscareCenterAnim = Timeline("Ruskel Jumpscare Center", kJumpscare);
+}
 
-    auto& vantrel = *game->_vantrel;
+// Vantrel's body and sounds; the feed, the shock and the darkened screen he
+// works on are made and wired with the computer and the player.
+void BuildVantrel(Vantrel& vantrel) {
     vantrel.active = true;
     vantrel.timeToOpen = kVantrelTimeToOpen;
     vantrel.coldDownShock = kVantrelColdDown;
     vantrel.healthFix = kVantrelHealthFix;
-    vantrel.staticCamera = staticCamera->gameObject();
-    vantrel.restartCamera = restartCamera->gameObject();
-    vantrel.errorCamera = errorCamera->gameObject();
-    vantrel.shockButton = shock;
-    vantrel.shockBar = shockBar;
-    vantrel.shockBarFrame = shockBar->gameObject()->parent();
-    vantrel.doorHealthBar = doorHealth;
-    vantrel.doorStatesVideo = feedVideo;
-    for (const char* name : {"Door Calm", "Door Strained", "Door Breaking", "Door Opening"})
-        vantrel.doorStatesVideoClips.push_back(std::make_shared<const engine::VideoClip>(name, kDoorFeedClip));
-    auto* vantrelBody = Body("Vantrel");
-    vantrel.vantrelBody = vantrelBody;
+    vantrel.vantrelBody = Body("Vantrel");
     auto* vantrelDirector = Director("Vantrel");
     vantrelDirector->playableAsset = Timeline("Vantrel Jumpscare", kJumpscare);
     vantrel.animationDirector = vantrelDirector;
@@ -456,25 +478,19 @@ void BuildLevel1() {
     vantrel.powerOffAudio = Clip("Power Off", 2.0f);
     vantrel.openDoorAudio = Clip("Door Open", 2.0f);
     vantrel.shockedAudio = Clip("Shock", 1.0f);
+}
 
-    game->_player = player;
-    game->_pc = pc;
-    game->_leftHall = leftHall;
-    game->_rightHall = rightHall;
-    game->winSound = Clip("Win", kWinSound);
-    // The computer's screen ("PC") stays lit through a power-off ending
-    // until the second ending hides it.
-    game->disableOnGameOver = {ui, screen};
-
-    // ---- What a window's view of the office draws from.
-    auto* view = controllerObject->AddComponent<engine::ViewTable>();
+// What a window's view of the office draws from.
+void BuildOfficeView(GameController* game, engine::GameObject* screen, engine::GameObject* flashButton,
+                     FanSystem* fan) {
+    auto* view = game->gameObject()->AddComponent<engine::ViewTable>();
     view->view = "Office";
-    view->objects = {{"Grumbo", grumboBody},
-                     {"Ruskel", ruskelBody},
-                     {"Vantrel", vantrelBody},
+    view->objects = {{"Grumbo", game->_grumbo->grumboBody},
+                     {"Ruskel", game->_ruskel->ruskelBody},
+                     {"Vantrel", game->_vantrel->vantrelBody},
                      {"Monitor", screen},
-                     {"Flashlight", flashButton->gameObject()}};
-    const engine::Ref<Player> seat(player);
+                     {"Flashlight", flashButton}};
+    const engine::Ref<Player> seat(game->_player);
     const engine::Ref<GameController> night(game);
     view->values["player"] = [seat] { return seat ? static_cast<int>(seat->state()) : 0; };
     view->values["moving"] = [seat] { return seat && seat->isMoving() ? 1 : 0; };
@@ -486,30 +502,57 @@ void BuildLevel1() {
     view->values["ruskel"] = [night] { return night ? static_cast<int>(night->_ruskel->state()) : 0; };
     view->values["gameOver"] = [night] { return night && night->isGameOver() ? 1 : 0; };
     view->values["door"] = [night] { return night ? night->_vantrel->doorState() : 0; };
-    view->values["fan"] = [fanAnim = engine::Ref<engine::Animator>(fanAnim)] {
-        return fanAnim && fanAnim->GetBool("Enabled") ? 1 : 0;
-    };
+    view->values["fan"] = [fanAnim = fan->anim] { return fanAnim && fanAnim->GetBool("Enabled") ? 1 : 0; };
+}
+
+}  // namespace
+
+// "Level 1": the office night. Update order is the creation order: computer,
+// cells, player, controller, easter eggs.
+void BuildLevel1() {
+    BuildEventSystem();
+    auto* canvas = engine::GameObject::Create("Canvas");
+    auto* pc = BuildComputer();
+    auto* player = BuildPlayer();
+    auto* game = BuildController(pc, player);
+    const EasterEggs eggs = BuildEasterEggs();
+    auto* fan = BuildFan();
+    // The office's own air, under every sound that tells of a visitor.
+    BuildLoop("Office Ambience", 12.0f);
+    BuildHalls(game);
+
+    // The computer's screen first, so the player's controls lie above it.
+    auto* screen = BuildScreen(canvas, pc, *game->_vantrel);
+    const Seats seats = BuildSeats(canvas, player);
+    BuildCells(seats.pc, screen, pc);
+    BuildShock(seats.pc, game);
+    BuildDeskExtras(seats.center, fan, eggs);
+    auto* flashButton = BuildFlashlight(seats.ui, player);
+    // Darkened by Vantrel's attack; clear until then.
+    player->_blackScreen =
+        MakePicture(canvas, "Black Screen", {960.0f, 540.0f}, {1920.0f, 1080.0f}, engine::Color::clear);
+    // In the chair, without a finished move: only the desk's controls show.
+    for (engine::GameObject* set : {seats.left, seats.right, seats.hide, seats.pc}) set->SetActive(false);
+    // The computer's screen ("PC") stays lit through a power-off ending
+    // until the second ending hides it.
+    game->disableOnGameOver = {seats.ui, screen};
+
+    BuildGrumbo(*game->_grumbo);
+    BuildRuskel(*game->_ruskel);
+    BuildVantrel(*game->_vantrel);
+    BuildOfficeView(game, screen, flashButton, fan);
 
     // ---- What every level holds, over everything else, the overlay last.
     BuildKeyExit(canvas);
     BuildStaticGameOver(canvas, kHintKeys);
     BuildFadeSystem(canvas, FadeSystem::PlayOnStart::FadeOut);
 
-    // ---- The scene's own contract.
-    for (const auto& errors : {grumbo.SceneErrors(), ruskel.SceneErrors(), vantrel.SceneErrors()})
+    // ---- The scene's own contract, once everything is wired.
+    for (const auto& errors : {game->_grumbo->SceneErrors(), game->_ruskel->SceneErrors(),
+                               game->_vantrel->SceneErrors()})
         for (const auto& error : errors) Require(false, kScene, error);
-    Require(pc->chargeDelay > 0.0f, kScene, "the computer's charge period must be above 0");
-    Require(!pc->cells.empty(), kScene, "the computer needs its cells");
     for (const auto& object : game->disableOnGameOver)
         Require(static_cast<bool>(object), kScene, "an empty entry in disableOnGameOver");
-    Require(golden->playableDirector->playableAsset != nullptr, kScene, "the golden cut-scene's timeline");
-    // A move clears isMoving only after its clip, so a missing one would
-    // freeze the player for good.
-    for (const char* clip : {"Left", "Right", "Hide", "PC", "Center (Left)", "Center (Right)", "Center (Hide)",
-                             "Center (PC)"})
-        Require(camera->HasClip(clip), kScene, std::string("the player's clip ") + clip);
-    Require(beam->HasClip("Flash"), kScene, "the flashlight's clip Flash");
-    Require(fan->output && fan->clickSound && fan->anim, kScene, "the fan's source, click and animator");
 }
 
 }  // namespace Gloamwick::Scenes

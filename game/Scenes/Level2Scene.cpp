@@ -91,30 +91,15 @@ constexpr glm::vec3 kCakeAt{20.0f, 0.3f, -0.85f};
 
 const std::vector<std::string> kHintKeys = {"ht_quibbet_lvl2", "ht_phantom_quibbet_lvl2"};
 
-engine::Image* Picture(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
-                       engine::Color color) {
-    auto* object = Place(engine::GameObject::Create(name, parent), at, size);
-    auto* image = object->AddComponent<engine::Image>();
-    image->SetColor(color);
-    image->raycastTarget = false;
-    return image;
-}
-
 engine::GameObject* InSpace(const std::string& name, engine::GameObject* parent, glm::vec3 at) {
     auto* object = engine::GameObject::Create(name, parent);
     object->transform()->SetLocalPosition(at);
     return object;
 }
 
-std::shared_ptr<engine::Material> Material(const std::string& name) {
-    return std::make_shared<engine::Material>(name, std::vector<std::string>{"_MainTex", "_EmissionMap"});
-}
-
-// On an object of its own: the bodies are hidden most of the crawl, and a
-// director or a source on a hidden object would never run.
-engine::PlayableDirector* Director(const std::string& name) {
-    return engine::GameObject::Create(name + " Director")->AddComponent<engine::PlayableDirector>();
-}
+// The crawl's models glow where the player's light falls: a main texture and
+// an emission map each.
+const std::vector<std::string> kGlowing = {"_MainTex", "_EmissionMap"};
 
 // The player's view: idle or crawling facing forward, the two turns, and
 // idle facing back. Each turn's end hands the controls back.
@@ -157,17 +142,18 @@ engine::GameObject* Character(const std::string& name, glm::vec3 at, float hideL
     return body;
 }
 
-}  // namespace
 
-// "Level 2": the vent crawl. Update order is the creation order: controller,
-// player, cake.
-void BuildLevel2() {
-    BuildEventSystem();
+// ---- The crawl's sections, in the order the builder makes them.
 
-    auto* controllerObject = engine::GameObject::Create("GameController");
-    auto* game = controllerObject->AddComponent<GameController>();
+struct Crawler {
+    Player* player;
+    engine::Animator* anim;
+    engine::GameObject* eye;
+};
 
-    // ---- The player, lying in the vent and looking down it (+x).
+// The player, lying in the vent and looking down it (+x), with the
+// flashlight and the sounds of crawling.
+Crawler BuildPlayer() {
     auto* playerObject = InSpace("Player", nullptr, kPlayerAt);
     auto* player = playerObject->AddComponent<Player>();
     auto* playerAnim = PlayerAnimator(playerObject);
@@ -179,13 +165,29 @@ void BuildLevel2() {
     beam->playAutomatically = false;
     beam->AddClip("Flash", kFlashClip);
 
-    // ---- The cake's keeper; the cake itself lies in the vent.
-    auto* eggs = engine::GameObject::Create("Easter Egg");
-    auto* golden = eggs->AddComponent<GoldenQuibbet>();
+    player->flashDelay = kFlashDelay;
+    player->flashlight = flashlight;
+    player->moveSound = {Clip("Crawl Step 1", kStepSound), Clip("Crawl Step 2", kStepSound),
+                         Clip("Crawl Step 3", kStepSound)};
+    player->flashingSound = Clip("Flash", 0.4f);
+    player->turnBack = Clip("Vent Turn Back", 0.5f);
+    player->turnFront = Clip("Vent Turn Front", 0.5f);
+    return {player, playerAnim, camera};
+}
 
-    // ---- The vent: stretches that scroll past while the player crawls.
+// The cake's keeper; the cake itself lies in the vent.
+GoldenQuibbet* BuildEasterEgg() {
+    auto* golden = engine::GameObject::Create("Easter Egg")->AddComponent<GoldenQuibbet>();
+    golden->childLaught = Clip("Child Laugh", 2.0f);
+    golden->countDown = kCakeCountDown;
+    return golden;
+}
+
+// The vent: stretches that scroll past while the player crawls, and the cake
+// lying down it.
+void BuildVent(GameController* game, GoldenQuibbet* golden) {
     auto* vents = InSpace("Vents", nullptr, GameController::ventPos);
-    const auto ventMaterial = std::make_shared<engine::Material>("Vent Metal", std::vector<std::string>{"_MainTex"});
+    const auto ventMaterial = Material("Vent Metal");
     for (int i = 0; i < kStretches; ++i) {
         auto* stretch = InSpace("Vent Stretch " + std::to_string(i + 1), vents,
                                 {kStretch * static_cast<float>(i), 0.0f, 0.0f});
@@ -193,37 +195,36 @@ void BuildLevel2() {
     }
     auto* cake = InSpace("Cake", vents, kCakeAt);
     cake->AddComponent<engine::BoxCollider>()->size = {0.6f, 0.5f, 0.6f};
-    cake->AddComponent<engine::Renderer>()->SetSharedMaterials({Material("Golden Cake")});
+    cake->AddComponent<engine::Renderer>()->SetSharedMaterials({Material("Golden Cake", kGlowing)});
     auto* cakeTap = cake->AddComponent<engine::Button>();
     cakeTap->onClick.AddCall(golden, "Take");
     golden->quibbetCake = cake;
-    golden->childLaught = Clip("Child Laugh", 2.0f);
-    golden->countDown = kCakeCountDown;
+    game->ventsGroup = vents;
+    Require(static_cast<bool>(golden->quibbetCake), kScene, "the cake is not set");
+}
 
-    // ---- The characters.
-    auto& quibbet = game->quibbet;
+// Quibbet, heard from down the vent, ahead of the player.
+void BuildQuibbet(Quibbet& quibbet) {
     quibbet.active = true;
     quibbet.timeSpawn = kQuibbetSpawn;
     quibbet.timeAttack = kQuibbetAttack;
     engine::Renderer* quibbetModel = nullptr;
     engine::Animator* quibbetAnim = nullptr;
-    auto* quibbetBody = Character("Quibbet", Quibbet::idlePos, Quibbet::kScaredTime, &quibbetModel, &quibbetAnim);
-    quibbet.quibbetBody = quibbetBody;
+    quibbet.quibbetBody = Character("Quibbet", Quibbet::idlePos, Quibbet::kScaredTime, &quibbetModel, &quibbetAnim);
     quibbet.animBody = quibbetAnim;
     quibbet.quibbetDirector = Director("Quibbet");
     quibbet.jumpscareClip = Timeline("Quibbet Jumpscare", kJumpscare);
-    // Heard from down the vent, ahead of the player.
     auto* tipVent = BuildPlacedSource("Quibbet Vent", kPlayerAt + glm::vec3{4.0f, 0.0f, 0.0f}, 5.0f);
     tipVent->clip = Clip("Quibbet In The Vent", 3.0f);
     tipVent->loop = true;
-    // The vent's own hollow air, under Quibbet's tapping.
-    BuildLoop("Vent Ambience", 10.0f);
     quibbet.quibbetTipVent = tipVent;
     quibbet.quibbetScaredClip = Clip("Quibbet Scared", 1.5f);
     quibbet.skinChanger.lods = {quibbetModel};
-    quibbet.skinChanger.skins = {{"Default", {Material("Quibbet")}}, {"Gold", {Material("Quibbet Gold")}}};
+    quibbet.skinChanger.skins = {{"Default", {Material("Quibbet", kGlowing)}},
+                                 {"Gold", {Material("Quibbet Gold", kGlowing)}}};
+}
 
-    auto& phantom = game->phantomQuibbet;
+void BuildPhantom(PhantomQuibbet& phantom) {
     phantom.active = true;
     phantom.timeSpawn = kPhantomSpawn;
     phantom.distanceAttack = kPhantomDistance;
@@ -231,15 +232,16 @@ void BuildLevel2() {
     engine::Animator* phantomAnim = nullptr;
     phantom.pQuibbetBody = Character("Phantom Quibbet", PhantomQuibbet::hidePos, PhantomQuibbet::kScaredTime,
                                      &phantomModel, &phantomAnim);
-    phantomModel->SetSharedMaterials({Material("Phantom Quibbet")});
+    phantomModel->SetSharedMaterials({Material("Phantom Quibbet", kGlowing)});
     phantom.animBody = phantomAnim;
     phantom.phantomQuibbetDirector = Director("Phantom Quibbet");
     phantom.jumpscareClip = Timeline("Phantom Quibbet Jumpscare", kJumpscare);
     phantom.phantomQuibbetTipVent = Clip("Phantom Knock", 1.0f);
     phantom.quibbetScaredClip = Clip("Phantom Scared", 1.5f);
+}
 
-    // ---- The player's controls.
-    auto* canvas = engine::GameObject::Create("Canvas");
+// The player's controls: crawling, and turning and flashing to either side.
+engine::GameObject* BuildControls(engine::GameObject* canvas, Player* player) {
     auto* ui = FullScreen(canvas, "Player UI");
     auto* uiForward = engine::GameObject::Create("Forward Controls", ui);
     auto* uiBack = engine::GameObject::Create("Back Controls", ui);
@@ -258,38 +260,50 @@ void BuildLevel2() {
     // are all there is.
     auto* frontButtons = engine::GameObject::Create("Front Buttons", uiForward);
     for (engine::GameObject* set : {frontButtons, uiBack}) {
-        auto* turn = MakeButton(set, "Turn", {-720.0f, -380.0f}, "", {300.0f, 160.0f});
-        Localize(CaptionOf(turn), "l2_turn");
+        auto* turn = Captioned(MakeButton(set, "Turn", {-720.0f, -380.0f}, "", {300.0f, 160.0f}), "l2_turn");
         turn->onClick.AddCall(player, "Turn");
-        auto* flash = MakeButton(set, "Flash", {720.0f, -380.0f}, "", {300.0f, 160.0f});
-        Localize(CaptionOf(flash), "l2_flash");
+        auto* flash = Captioned(MakeButton(set, "Flash", {720.0f, -380.0f}, "", {300.0f, 160.0f}), "l2_flash");
         flash->onClick.AddCall(player, "Flash");
     }
 
-    // The battery: on a panel of its own, its icon beside a trough holding
-    // three charges, lowest first. The player tints the trough and the
-    // charges with the battery's state; the plates keep them bars.
+    player->uiPlayer = ui;
+    player->uiForward = uiForward;
+    player->uiBack = uiBack;
+    player->frontButtons = frontButtons;
+    return ui;
+}
+
+// The battery: on a panel of its own, its icon beside a trough holding three
+// charges, lowest first. The player tints the trough and the charges with
+// the battery's state; the plates keep them bars.
+void BuildBattery(engine::GameObject* ui, Player* player) {
     auto* batteryPanel = MakePanel(ui, "Battery Panel", {760.0f, 440.0f}, {380.0f, 120.0f}, Style::kPanel);
-    Picture(batteryPanel, "Battery Icon", {-125.0f, 0.0f}, {96.0f, 96.0f}, engine::Color::white)
+    MakePicture(batteryPanel, "Battery Icon", {-125.0f, 0.0f}, {96.0f, 96.0f}, engine::Color::white)
         ->SetSprite(Style::Icon("icon_battery"));
     auto* batteryFrame =
-        Picture(batteryPanel, "Battery", {55.0f, 0.0f}, {236.0f, 84.0f}, engine::ToColor(Player::_green));
+        MakePicture(batteryPanel, "Battery", {55.0f, 0.0f}, {236.0f, 84.0f}, engine::ToColor(Player::_green));
     batteryFrame->SetSprite(Style::Plate("ui_bar_trough"));
     std::vector<engine::Ref<engine::GameObject>> charges;
     for (int i = 0; i < 3; ++i) {
-        auto* charge = Picture(batteryFrame->gameObject(), "Battery Charge " + std::to_string(i + 1),
-                               {-74.0f + 74.0f * static_cast<float>(i), 0.0f}, {64.0f, 64.0f},
-                               engine::ToColor(Player::_green));
+        auto* charge = MakePicture(batteryFrame->gameObject(), "Battery Charge " + std::to_string(i + 1),
+                                   {-74.0f + 74.0f * static_cast<float>(i), 0.0f}, {64.0f, 64.0f},
+                                   engine::ToColor(Player::_green));
         charge->SetSprite(Style::Plate("ui_bar_fill"));
         charges.push_back(charge->gameObject());
     }
-    auto* noBattery = Picture(batteryFrame->gameObject(), "No Battery", {0.0f, 0.0f}, {72.0f, 72.0f},
-                              engine::Color::white);
+    auto* noBattery = MakePicture(batteryFrame->gameObject(), "No Battery", {0.0f, 0.0f}, {72.0f, 72.0f},
+                                  engine::Color::white);
     noBattery->SetSprite(Style::Icon("icon_no_battery"));
     noBattery->gameObject()->SetActive(false);
 
-    // How far the crawl has come.
-    // A dark trough and an accent fill, labelled, so the progress reads.
+    player->batteryFrame = batteryFrame->gameObject();
+    player->noBatteryIcon = noBattery->gameObject();
+    player->batteryCharges = charges;
+}
+
+// How far the crawl has come: a dark trough and an accent fill, labelled, so
+// the progress reads.
+void BuildTravel(engine::GameObject* ui, Player* player) {
     auto* travelObject = Place(engine::GameObject::Create("Travel", ui), {80.0f, 390.0f}, {900.0f, 32.0f});
     auto* travelFill = MakeBar(travelObject, "Travel Fill", {0.0f, 0.0f}, {900.0f, 32.0f}, "l2_travel");
     travelFill->SetFillAmount(0.0f);
@@ -297,38 +311,23 @@ void BuildLevel2() {
     travel->fillImage = travelFill;
     // It only shows the crawl; nothing the player drags.
     travel->interactable = false;
-
-    player->flashDelay = kFlashDelay;
-    player->flashlight = flashlight;
-    player->batteryFrame = batteryFrame->gameObject();
-    player->noBatteryIcon = noBattery->gameObject();
-    player->batteryCharges = charges;
-    player->moveSound = {Clip("Crawl Step 1", kStepSound), Clip("Crawl Step 2", kStepSound),
-                         Clip("Crawl Step 3", kStepSound)};
-    player->flashingSound = Clip("Flash", 0.4f);
-    player->turnBack = Clip("Vent Turn Back", 0.5f);
-    player->turnFront = Clip("Vent Turn Front", 0.5f);
-    player->uiPlayer = ui;
-    player->uiForward = uiForward;
-    player->uiBack = uiBack;
     player->uiTraveled = travel;
-    player->frontButtons = frontButtons;
+}
 
-    game->_timeToTravel = kTimeToTravel;
-    game->ventsGroup = vents;
-    game->winSound = Clip("Win", kWinSound);
-    game->disableOnGameOver = {ui};
-
-    // ---- What a window's view of the vent draws from.
-    auto* view = controllerObject->AddComponent<engine::ViewTable>();
+// What a window's view of the vent draws from.
+void BuildVentView(GameController* game, const Crawler& crawler, GoldenQuibbet* golden) {
+    auto* view = game->gameObject()->AddComponent<engine::ViewTable>();
     view->view = "Vent";
-    view->objects = {{"Eye", camera},   {"Vents", vents}, {"Cake", cake}, {"Quibbet", quibbetBody},
-                     {"Phantom Quibbet", phantom.pQuibbetBody}};
-    const engine::Ref<Player> lying(player);
+    view->objects = {{"Eye", crawler.eye},
+                     {"Vents", game->ventsGroup},
+                     {"Cake", golden->quibbetCake},
+                     {"Quibbet", game->quibbet.quibbetBody},
+                     {"Phantom Quibbet", game->phantomQuibbet.pQuibbetBody}};
+    const engine::Ref<Player> lying(crawler.player);
     const engine::Ref<GameController> level(game);
     view->values["facing"] = [lying] { return lying ? static_cast<int>(lying->state()) : 0; };
     view->values["flashing"] = [lying] { return lying && lying->isFlashing() ? 1 : 0; };
-    view->values["turning"] = [anim = engine::Ref<engine::Animator>(playerAnim)] {
+    view->values["turning"] = [anim = engine::Ref<engine::Animator>(crawler.anim)] {
         return anim && anim->CurrentStateName().rfind("Turn", 0) == 0 ? 1 : 0;
     };
     view->values["quibbetGold"] = [level] { return level && level->quibbet.skin() == Quibbet::Skin::Gold ? 1 : 0; };
@@ -347,16 +346,40 @@ void BuildLevel2() {
         const engine::GameObject* body = level->phantomQuibbet.pQuibbetBody.get();
         return body && body->activeInHierarchy() ? 1 : 0;
     };
+}
+
+}  // namespace
+
+// "Level 2": the vent crawl. Update order is the creation order: controller,
+// player, cake.
+void BuildLevel2() {
+    BuildEventSystem();
+    auto* game = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+    game->_timeToTravel = kTimeToTravel;
+    game->winSound = Clip("Win", kWinSound);
+    const Crawler crawler = BuildPlayer();
+    auto* golden = BuildEasterEgg();
+    BuildVent(game, golden);
+    BuildQuibbet(game->quibbet);
+    // The vent's own hollow air, under Quibbet's tapping.
+    BuildLoop("Vent Ambience", 10.0f);
+    BuildPhantom(game->phantomQuibbet);
+
+    auto* canvas = engine::GameObject::Create("Canvas");
+    auto* ui = BuildControls(canvas, crawler.player);
+    BuildBattery(ui, crawler.player);
+    BuildTravel(ui, crawler.player);
+    game->disableOnGameOver = {ui};
+    BuildVentView(game, crawler, golden);
 
     // ---- What every level holds, over everything else, the overlay last.
     BuildKeyExit(canvas);
     BuildStaticGameOver(canvas, kHintKeys);
     BuildFadeSystem(canvas, FadeSystem::PlayOnStart::FadeOut);
 
-    // ---- The scene's own contract.
-    for (const auto& errors : {game->SceneErrors(), player->SceneErrors()})
+    // ---- The scene's own contract, once everything is wired.
+    for (const auto& errors : {game->SceneErrors(), crawler.player->SceneErrors()})
         for (const auto& error : errors) Require(false, kScene, error);
-    Require(static_cast<bool>(golden->quibbetCake), kScene, "the cake is not set");
 }
 
 }  // namespace Gloamwick::Scenes

@@ -104,57 +104,43 @@ engine::GameObject* Marker(const std::string& name, glm::vec3 at, float yaw = 0.
     return marker;
 }
 
-void BindMove(engine::Button* button, Player* player, Player::State to) {
-    button->onClick.AddCall(player, "Move", static_cast<int>(to));
-}
-
-
 bool HoldsOrContains(const engine::GameObject* hidden, const engine::GameObject* object) {
     for (const engine::GameObject* g = object; g; g = g->parent())
         if (g == hidden) return true;
     return false;
 }
 
-}  // namespace
+// ---- The night's sections, in the order the builder makes them.
 
-Level3Tuning Level3Tuning::Game() {
-    return {kPushLength, kPushSpeed, kDrossaSpawn, kDrossaSpeed, kDrossaReach, kFlashBattery, {}};
-}
+// The views the player turns between, and the turns from one to another.
+struct View {
+    const char* state;
+    float yaw;
+};
+constexpr View kViews[] = {{"Front", kFrontYaw}, {"Center", kCenterYaw}, {"Left", kLeftYaw}, {"Right", kRightYaw}};
+struct Turn {
+    const char* trigger;
+    const char* from;
+    const char* to;
+    float fromYaw;
+    float toYaw;
+};
+constexpr Turn kTurns[] = {{"FrontToCenter", "Front", "Center", kFrontYaw, kCenterYaw},
+                           {"CenterToFront", "Center", "Front", kCenterYaw, kFrontYaw},
+                           {"CenterToLeft", "Center", "Left", kCenterYaw, kLeftYaw},
+                           {"LeftToCenter", "Left", "Center", kLeftYaw, kCenterYaw},
+                           {"CenterToRight", "Center", "Right", kCenterYaw, kRightYaw},
+                           {"RightToCenter", "Right", "Center", kRightYaw, kCenterYaw}};
 
-void BuildLevel3() { BuildLevel3(Level3Tuning::Game()); }
-
-// "Level 3": the last night. Update order is the creation order: player,
-// Drossa, cupcakes.
-void BuildLevel3(const Level3Tuning& tuning) {
-    BuildEventSystem();
-    const int headLayer = engine::LayerMask::Register("Drossa Head");
-    const int cupcakeLayer = engine::LayerMask::Register("Cupcake");
-    auto* canvas = engine::GameObject::Create("Canvas");
-
-    // ---- The player, its camera rig and the flashlight in its hand.
-    auto* playerObject = engine::GameObject::Create("Player");
-    auto* player = playerObject->AddComponent<Player>();
+// The player and the camera rig that turns between the views; returns the
+// camera's object, the player's eye.
+engine::GameObject* BuildPlayer(Player* player) {
+    auto* playerObject = player->gameObject();
     auto* cameraAnim = playerObject->AddComponent<engine::Animator>();
     cameraAnim->AddInteger("Holding");
-    const struct {
-        const char* state;
-        float yaw;
-    } views[] = {{"Front", kFrontYaw}, {"Center", kCenterYaw}, {"Left", kLeftYaw}, {"Right", kRightYaw}};
-    for (const auto& view : views) cameraAnim->AddState(view.state, 1.0f, true);
-    const struct {
-        const char* trigger;
-        const char* from;
-        const char* to;
-        float fromYaw;
-        float toYaw;
-    } turns[] = {{"FrontToCenter", "Front", "Center", kFrontYaw, kCenterYaw},
-                 {"CenterToFront", "Center", "Front", kCenterYaw, kFrontYaw},
-                 {"CenterToLeft", "Center", "Left", kCenterYaw, kLeftYaw},
-                 {"LeftToCenter", "Left", "Center", kLeftYaw, kCenterYaw},
-                 {"CenterToRight", "Center", "Right", kCenterYaw, kRightYaw},
-                 {"RightToCenter", "Right", "Center", kRightYaw, kCenterYaw}};
+    for (const auto& view : kViews) cameraAnim->AddState(view.state, 1.0f, true);
     auto* rig = playerObject->AddComponent<Level3::CameraRig>();
-    for (const auto& turn : turns) {
+    for (const auto& turn : kTurns) {
         cameraAnim->AddTrigger(turn.trigger);
         cameraAnim->AddState(turn.trigger, kTurnClip);
         cameraAnim->AddEvent(turn.trigger, kTurnClip, "FinishAnim");
@@ -164,7 +150,7 @@ void BuildLevel3(const Level3Tuning& tuning) {
         cameraAnim->AddTransition(settle);
         rig->turns.push_back({turn.trigger, turn.fromYaw, turn.toYaw});
     }
-    for (const auto& view : views) rig->views.push_back({view.state, view.yaw});
+    for (const auto& view : kViews) rig->views.push_back({view.state, view.yaw});
 
     auto* pivot = engine::GameObject::Create("Camera Pivot", playerObject);
     pivot->transform()->SetLocalPosition({0.0f, kEyeHeight, 0.0f});
@@ -174,8 +160,18 @@ void BuildLevel3(const Level3Tuning& tuning) {
     rig->animator = cameraAnim;
     rig->pivot = pivot;
 
-    // Held low and to the right, so its beam crosses the middle of the view.
-    auto* hand = engine::GameObject::Create("Flashlight", cameraObject);
+    player->cameraAnim = cameraAnim;
+    player->wish = Clip("Wish", 0.4f);
+    player->wosh = Clip("Wosh", 0.4f);
+    player->mobileOffsetPercentage = 0;
+    for (const auto& turn : kTurns) Require(cameraAnim->HasState(turn.trigger), kScene, turn.trigger);
+    return cameraObject;
+}
+
+// The flashlight in the player's hand, held low and to the right, so its
+// beam crosses the middle of the view.
+void BuildFlashlight(Player* player, engine::GameObject* eye, const Level3Tuning& tuning) {
+    auto* hand = engine::GameObject::Create("Flashlight", eye);
     hand->transform()->SetLocalPosition({0.1f, -0.1f, 0.2f});
     auto* flashlightAnim = hand->AddComponent<engine::Animator>();
     flashlightAnim->AddInteger("Flashing");
@@ -193,6 +189,21 @@ void BuildLevel3(const Level3Tuning& tuning) {
     sparks->loop = false;
     sparks->duration = 1.0f;
 
+    player->flashlightAnim = flashlightAnim;
+    player->flashlight = beam;
+    player->flashlightParticles = sparks;
+    player->flashZap = Clip("Flashlight Zap", 0.8f);
+    player->flashBreak = Clip("Flashlight Break", 0.6f);
+    player->lightOn = Clip("Light On", 0.2f);
+    player->lightOff = Clip("Light Off", 0.2f);
+    player->maxFlashBattery = tuning.flashBattery;
+    Require(player->maxFlashBattery > 0.0f, kScene, "the flashlight's capacity must be above 0");
+    Require(flashlightAnim->HasState("Break Flashlight"), kScene, "the flashlight's state Break Flashlight");
+}
+
+// The door the player pushes shut, heard from where it is, and the point
+// the push ends at.
+void BuildDoor(Player* player, const Level3Tuning& tuning) {
     auto* doorObject = engine::GameObject::Create("Door");
     doorObject->transform()->SetPosition({0.0f, 0.0f, 0.8f});
     auto* doorAnim = doorObject->AddComponent<engine::Animator>();
@@ -207,9 +218,19 @@ void BuildLevel3(const Level3Tuning& tuning) {
     doorLoop->SetDistances(kEyeHeight * 2.0f, 50.0f);
     auto* endPoint = Marker("End Game Point", engine::Vector3::left * tuning.pushLength);
 
-    // ---- Drossa, her model, her spots.
-    auto* drossaSystemObject = engine::GameObject::Create("Drossa System");
-    auto* drossa = drossaSystemObject->AddComponent<Level3::Drossa>();
+    player->doorAnim = doorAnim;
+    player->openDoorLoop = doorLoop;
+    player->endGamePoint = endPoint;
+    player->speed = tuning.pushSpeed;
+    Require(engine::Distance(player->transform()->position(), endPoint->transform()->position()) > 0.0f, kScene,
+            "the end point of the push lies at the start position");
+    Require(player->speed > 0.0f, kScene, "the push speed must be above 0");
+}
+
+// Drossa: her system, her body with its animator, head, model and smoke, her
+// director and the distortion heard while she is held in the light.
+Level3::Drossa* BuildDrossa(Player* player, const Level3Tuning& tuning, int headLayer) {
+    auto* drossa = engine::GameObject::Create("Drossa System")->AddComponent<Level3::Drossa>();
     auto* body = engine::GameObject::Create("Drossa");
     auto* animBody = body->AddComponent<engine::Animator>();
     animBody->AddBool("Flashing");
@@ -241,34 +262,20 @@ void BuildLevel3(const Level3Tuning& tuning) {
     auto* smoke = engine::GameObject::Create("Drossa Smoke", body)->AddComponent<engine::ParticleSystem>();
     smoke->loop = false;
     smoke->duration = kRepelClip;
-    auto* director = engine::GameObject::Create("Drossa Director")->AddComponent<engine::PlayableDirector>();
+    auto* director = Director("Drossa");
     director->extrapolationMode = engine::DirectorWrapMode::Hold;
     auto* distortion = engine::GameObject::Create("Drossa Distortion")->AddComponent<engine::AudioSource>();
     distortion->clip = Clip("Distortion", 4.0f);
     distortion->loop = true;
-    // The house's own air, under Drossa's steps.
-    BuildLoop("House Ambience", 12.0f);
-
-    const glm::vec3 eye{0.0f, 0.0f, 0.0f};
-    auto* spNone = Marker("SP_None", {0.0f, 0.0f, -40.0f});
-    // Each spawn point faces the player, on the middle line of its view.
-    auto* spCenter = Marker("SP_Center", eye + Ahead(kCenterYaw) * kSpawnDistance, kCenterYaw + 180.0f);
-    auto* spLeft = Marker("SP_Left", eye + Ahead(kLeftYaw) * kSpawnDistance, kLeftYaw + 180.0f);
-    auto* spRight = Marker("SP_Right", eye + Ahead(kRightYaw) * kSpawnDistance, kRightYaw + 180.0f);
-    body->transform()->SetPosition(spNone->transform()->position());
 
     drossa->maxTimeSpawn = tuning.drossaSpawn;
     drossa->maxTimeFlashed = kDrossaFlashed;
     drossa->speed = tuning.drossaSpeed;
     drossa->minDistance = tuning.drossaReach;
     drossa->MaxTimeStep = kDrossaStep;
-    drossa->player = playerObject;
+    drossa->player = player->gameObject();
     drossa->drossa = body;
     drossa->drossaParticles = smoke;
-    drossa->SP_None = spNone;
-    drossa->SP_Center = spCenter;
-    drossa->SP_Left = spLeft;
-    drossa->SP_Right = spRight;
     drossa->animBody = animBody;
     drossa->drossaDirector = director;
     drossa->jumpscareFrontClip = Timeline("Drossa Jumpscare Front", kJumpscare);
@@ -278,14 +285,33 @@ void BuildLevel3(const Level3Tuning& tuning) {
                      Clip("Drossa Step 4", 0.4f)};
     drossa->playerController = player;
     drossa->skinChanger.lods = {model};
-    drossa->skinChanger.skins = {
-        {"Default", {std::make_shared<engine::Material>("Drossa", std::vector<std::string>{"_MainTex"})}},
-        {"Gold",
-         {std::make_shared<engine::Material>("Drossa Gold", std::vector<std::string>{"_MainTex", "_EmissionMap"})}}};
+    drossa->skinChanger.skins = {{"Default", {Material("Drossa")}},
+                                 {"Gold", {Material("Drossa Gold", {"_MainTex", "_EmissionMap"})}}};
+    player->drossaSystem = drossa;
+    Require(drossa->minDistance > 0.0f, kScene, "Drossa's minDistance must be above 0");
+    Require(!drossa->steps.empty(), kScene, "Drossa needs her footsteps");
+    Require(animBody->HasState("Flashed"), kScene, "Drossa's state Flashed");
+    return drossa;
+}
 
-    // ---- The cupcakes, two in each view the flashlight reaches.
-    auto* eggs = engine::GameObject::Create("Golden Drossa");
-    auto* golden = eggs->AddComponent<Level3::GoldenDrossa>();
+// Her spots: hidden out of the room, and one to walk in from in each view
+// behind the player, facing him on the middle line of its view.
+void BuildSpawnPoints(Level3::Drossa* drossa) {
+    const glm::vec3 eye{0.0f, 0.0f, 0.0f};
+    auto* spNone = Marker("SP_None", {0.0f, 0.0f, -40.0f});
+    drossa->SP_None = spNone;
+    drossa->SP_Center = Marker("SP_Center", eye + Ahead(kCenterYaw) * kSpawnDistance, kCenterYaw + 180.0f);
+    drossa->SP_Left = Marker("SP_Left", eye + Ahead(kLeftYaw) * kSpawnDistance, kLeftYaw + 180.0f);
+    drossa->SP_Right = Marker("SP_Right", eye + Ahead(kRightYaw) * kSpawnDistance, kRightYaw + 180.0f);
+    drossa->drossa->transform()->SetPosition(spNone->transform()->position());
+    Require(engine::Distance(spNone->transform()->position(), drossa->player->transform()->position()) >
+                drossa->minDistance,
+            kScene, "Drossa's hidden spot lies within her reach of the player");
+}
+
+// The cupcakes, two in each view the flashlight reaches.
+std::vector<Level3::Cupcake*> BuildCupcakes(Level3::Drossa* drossa, int cupcakeLayer) {
+    auto* golden = engine::GameObject::Create("Golden Drossa")->AddComponent<Level3::GoldenDrossa>();
     golden->drossaSystem = drossa;
     golden->easterEggFinished = Clip("Cupcakes Complete", 3.0f);
     golden->flashedCupcake = Clip("Cupcake Collected", 0.5f);
@@ -305,27 +331,28 @@ void BuildLevel3(const Level3Tuning& tuning) {
             cupcakes.push_back(cupcake);
         }
     }
+    Require(static_cast<int>(cupcakes.size()) >= Level3::GoldenDrossa::kCupcakesNeeded, kScene,
+            "the secret needs at least five cupcakes");
+    return cupcakes;
+}
 
-    // ---- The player's controls, one set per view, and the battery bar.
+// The player's controls, one set per view, the push with the door's
+// progress, and the battery bar.
+engine::GameObject* BuildControls(engine::GameObject* canvas, Player* player) {
     auto* ui = FullScreen(canvas, "Player UI");
     auto* uiFront = engine::GameObject::Create("Front Controls", ui);
     auto* uiCenter = engine::GameObject::Create("Center Controls", ui);
     auto* uiLeft = engine::GameObject::Create("Left Controls", ui);
     auto* uiRight = engine::GameObject::Create("Right Controls", ui);
     const glm::vec2 back{0.0f, -470.0f};
-    const auto captioned = [](engine::Button* button, const char* key) {
-        Localize(CaptionOf(button), key);
-        return button;
-    };
-    BindMove(captioned(MakeButton(uiFront, "To Center", back, ""), "b_back"), player, Player::State::Center);
-    BindMove(captioned(MakeButton(uiCenter, "To Front", back, ""), "l3_to_door"), player, Player::State::Front);
+    BindMove(Captioned(MakeButton(uiFront, "To Center", back, ""), "b_back"), player, Player::State::Center);
+    BindMove(Captioned(MakeButton(uiCenter, "To Front", back, ""), "l3_to_door"), player, Player::State::Front);
     BindMove(MakeButton(uiCenter, "To Left", {-820.0f, 0.0f}, "<", {220.0f, 300.0f}), player, Player::State::Left);
     BindMove(MakeButton(uiCenter, "To Right", {820.0f, 0.0f}, ">", {220.0f, 300.0f}), player, Player::State::Right);
     BindMove(MakeButton(uiLeft, "To Center", {820.0f, 0.0f}, ">", {220.0f, 300.0f}), player, Player::State::Center);
     BindMove(MakeButton(uiRight, "To Center", {-820.0f, 0.0f}, "<", {220.0f, 300.0f}), player, Player::State::Center);
 
-    auto* push = MakeButton(uiFront, "Push", {0.0f, -200.0f}, "", {420.0f, 160.0f});
-    Localize(CaptionOf(push), "l3_push");
+    auto* push = Captioned(MakeButton(uiFront, "Push", {0.0f, -200.0f}, "", {420.0f, 160.0f}), "l3_push");
     auto* pushTrigger = push->gameObject()->AddComponent<engine::EventTrigger>();
     pushTrigger->onPointerDown.AddCall(player, "Holding");
     pushTrigger->onPointerUp.AddCall(player, "UnHolding");
@@ -349,33 +376,20 @@ void BuildLevel3(const Level3Tuning& tuning) {
     uiRight->SetActive(false);
     uiBattery->SetActive(false);
 
-    player->cameraAnim = cameraAnim;
-    player->doorAnim = doorAnim;
-    player->flashlightAnim = flashlightAnim;
     player->UIFront = uiFront;
     player->UICenter = uiCenter;
     player->UILeft = uiLeft;
     player->UIRight = uiRight;
-    player->wish = Clip("Wish", 0.4f);
-    player->wosh = Clip("Wosh", 0.4f);
     player->UIBattery = uiBattery;
-    player->flashlight = beam;
     player->batteryImage = battery;
     player->batteryImageFill = battery;
-    player->flashZap = Clip("Flashlight Zap", 0.8f);
-    player->flashBreak = Clip("Flashlight Break", 0.6f);
-    player->lightOn = Clip("Light On", 0.2f);
-    player->lightOff = Clip("Light Off", 0.2f);
-    player->maxFlashBattery = tuning.flashBattery;
-    player->mobileOffsetPercentage = 0;
-    player->flashlightParticles = sparks;
-    player->endGamePoint = endPoint;
-    player->openDoorLoop = doorLoop;
     player->progressBar = progress;
-    player->speed = tuning.pushSpeed;
-    player->drossaSystem = drossa;
+    return ui;
+}
 
-    // ---- The controller.
+// The controller, and what it hides when the night ends.
+Level3::GameController* BuildController(Player* player, Level3::Drossa* drossa, engine::GameObject* ui,
+                                        const Level3Tuning& tuning) {
     auto* controllerObject = engine::GameObject::Create("GameController");
     auto* game = controllerObject->AddComponent<Level3::GameController>();
     game->winSound = Clip("Win", kWinSound);
@@ -383,26 +397,39 @@ void BuildLevel3(const Level3Tuning& tuning) {
     for (const auto& name : tuning.alsoHiddenAtEnd) {
         // This scene's own objects first: another build's may share the name.
         engine::GameObject* extra = nullptr;
-        for (engine::GameObject* own : {controllerObject, drossaSystemObject, body, playerObject, ui})
+        for (engine::GameObject* own :
+             {controllerObject, drossa->gameObject(), drossa->drossa.get(), player->gameObject(), ui})
             if (!extra && own->name() == name) extra = own;
         if (!extra) extra = engine::GameObject::Find(name);
         game->disableOnGameOver.push_back(extra);
     }
     player->gameController = game;
     drossa->gameController = game;
+    for (const auto& object : game->disableOnGameOver) {
+        Require(static_cast<bool>(object), kScene, "an empty entry in disableOnGameOver");
+        Require(!HoldsOrContains(object.get(), controllerObject), kScene,
+                "disableOnGameOver would hide the controller, whose win sequence runs on after the end");
+        Require(!HoldsOrContains(object.get(), drossa->gameObject()), kScene,
+                "disableOnGameOver would hide Drossa, whose attack runs on after the end");
+    }
+    return game;
+}
 
-    // ---- What a window's view of the room draws from.
-    auto* view = controllerObject->AddComponent<engine::ViewTable>();
+// What a window's view of the room draws from.
+void BuildNightView(Level3::GameController* game, engine::GameObject* eye, Player* player, Level3::Drossa* drossa,
+                    const std::vector<Level3::Cupcake*>& cupcakes) {
+    auto* view = game->gameObject()->AddComponent<engine::ViewTable>();
     view->view = "Night";
-    view->objects = {{"Eye", cameraObject}, {"Beam", beam}, {"Drossa", body}, {"Drossa Head", head}};
+    view->objects = {{"Eye", eye},
+                     {"Beam", player->flashlight},
+                     {"Drossa", drossa->drossa},
+                     {"Drossa Head", drossa->drossa->FindChild("Drossa Head")}};
     for (Level3::Cupcake* cupcake : cupcakes) view->objects[cupcake->gameObject()->name()] = cupcake->gameObject();
     const engine::Ref<Player> sitter(player);
     const engine::Ref<Level3::Drossa> enemy(drossa);
     view->values["view"] = [sitter] { return sitter ? static_cast<int>(sitter->state) : 0; };
     view->values["turning"] = [sitter] { return sitter && sitter->busy ? 1 : 0; };
-    view->values["door"] = [bar = engine::Ref<engine::Slider>(progress)] {
-        return bar ? static_cast<int>(bar->value()) : 0;
-    };
+    view->values["door"] = [bar = player->progressBar] { return bar ? static_cast<int>(bar->value()) : 0; };
     // Out of her hiding spot she is in the room, walking in or driven back.
     view->values["drossaOut"] = [enemy] {
         return enemy && enemy->drossa && enemy->SP_None &&
@@ -421,35 +448,42 @@ void BuildLevel3(const Level3Tuning& tuning) {
     view->values["drossaGold"] = [enemy] {
         return enemy && enemy->drossaSkin == Level3::Drossa::DrossaSkin::Gold ? 1 : 0;
     };
+}
+
+}  // namespace
+
+Level3Tuning Level3Tuning::Game() {
+    return {kPushLength, kPushSpeed, kDrossaSpawn, kDrossaSpeed, kDrossaReach, kFlashBattery, {}};
+}
+
+void BuildLevel3() { BuildLevel3(Level3Tuning::Game()); }
+
+// "Level 3": the last night. Update order is the creation order: player,
+// Drossa, cupcakes.
+void BuildLevel3(const Level3Tuning& tuning) {
+    BuildEventSystem();
+    const int headLayer = engine::LayerMask::Register("Drossa Head");
+    const int cupcakeLayer = engine::LayerMask::Register("Cupcake");
+    Require(headLayer >= 0 && cupcakeLayer >= 0, kScene, "the physics layers");
+    auto* canvas = engine::GameObject::Create("Canvas");
+
+    auto* player = engine::GameObject::Create("Player")->AddComponent<Player>();
+    auto* eye = BuildPlayer(player);
+    BuildFlashlight(player, eye, tuning);
+    BuildDoor(player, tuning);
+    auto* drossa = BuildDrossa(player, tuning, headLayer);
+    // The house's own air, under Drossa's steps.
+    BuildLoop("House Ambience", 12.0f);
+    BuildSpawnPoints(drossa);
+    const auto cupcakes = BuildCupcakes(drossa, cupcakeLayer);
+    auto* ui = BuildControls(canvas, player);
+    auto* game = BuildController(player, drossa, ui, tuning);
+    BuildNightView(game, eye, player, drossa, cupcakes);
 
     // ---- What every level holds, over everything else, the overlay last.
     BuildKeyExit(canvas);
     BuildStaticGameOver(canvas, {"ht_drossa_lvl3"});
     BuildFadeSystem(canvas, FadeSystem::PlayOnStart::FadeOut);
-
-    // ---- The scene's own contract.
-    Require(engine::Distance(playerObject->transform()->position(), endPoint->transform()->position()) > 0.0f,
-            kScene, "the end point of the push lies at the start position");
-    Require(player->maxFlashBattery > 0.0f, kScene, "the flashlight's capacity must be above 0");
-    Require(player->speed > 0.0f, kScene, "the push speed must be above 0");
-    Require(drossa->minDistance > 0.0f, kScene, "Drossa's minDistance must be above 0");
-    Require(!drossa->steps.empty(), kScene, "Drossa needs her footsteps");
-    Require(engine::Distance(spNone->transform()->position(), playerObject->transform()->position()) >
-                drossa->minDistance,
-            kScene, "Drossa's hidden spot lies within her reach of the player");
-    for (const auto& object : game->disableOnGameOver) {
-        Require(static_cast<bool>(object), kScene, "an empty entry in disableOnGameOver");
-        Require(!HoldsOrContains(object.get(), controllerObject), kScene,
-                "disableOnGameOver would hide the controller, whose win sequence runs on after the end");
-        Require(!HoldsOrContains(object.get(), drossaSystemObject), kScene,
-                "disableOnGameOver would hide Drossa, whose attack runs on after the end");
-    }
-    Require(static_cast<int>(cupcakes.size()) >= Level3::GoldenDrossa::kCupcakesNeeded, kScene,
-            "the secret needs at least five cupcakes");
-    Require(headLayer >= 0 && cupcakeLayer >= 0, kScene, "the physics layers");
-    for (const auto& turn : turns) Require(cameraAnim->HasState(turn.trigger), kScene, turn.trigger);
-    Require(flashlightAnim->HasState("Break Flashlight"), kScene, "the flashlight's state Break Flashlight");
-    Require(animBody->HasState("Flashed"), kScene, "Drossa's state Flashed");
 }
 
 }  // namespace Gloamwick::Scenes

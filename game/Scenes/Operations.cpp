@@ -8,8 +8,11 @@
 #include "Core/Others/KeyExit.h"
 #include "Core/Others/LocalizationDropdown.h"
 #include "Core/Others/OpenReportForm.h"
+#include "Core/Others/OpenURL.h"
+#include "Core/Others/PlayAnimation.h"
 #include "Core/Others/PlayVideo.h"
 #include "Core/Others/SimpleChangeEvent.h"
+#include "Core/Others/SimpleChangeScene.h"
 #include "Core/Others/StaticGameOver.h"
 #include "Core/Others/TutorialSystem.h"
 #include "Core/Singeltons/AchievementsNotify.h"
@@ -55,8 +58,11 @@ void RegisterOperations() {
     ::KeyExit::RegisterOperations();
     ::LocalizationDropdown::RegisterOperations();
     ::OpenReportForm::RegisterOperations();
+    ::OpenURL::RegisterOperations();
+    ::PlayAnimation::RegisterOperations();
     ::PlayVideo::RegisterOperations();
     ::SimpleChangeEvent::RegisterOperations();
+    ::SimpleChangeScene::RegisterOperations();
     ::StaticGameOver::RegisterOperations();
     ::TutorialSystem::RegisterOperations();
     Gloamwick::Core::ChangeSubtitle::RegisterOperations();

@@ -15,11 +15,6 @@ class Sprite;
 
 namespace Gloamwick::Scenes::Style {
 
-// The plate colours of the button states, beyond SceneStyle.h's palette.
-inline constexpr engine::Color kPlateHover{0.184f, 0.200f, 0.235f, 1.0f};
-inline constexpr engine::Color kPlatePressed{0.102f, 0.110f, 0.129f, 1.0f};
-inline constexpr engine::Color kTextDisabled{0.541f, 0.533f, 0.502f, 1.0f};
-
 // A plate the generator draws under Sprites/UI ("ui_panel", "ui_button",
 // "ui_dropdown", ...): 32 pixels square, its outline kept whole by a border
 // of 8 pixels when stretched. Made here rather than read, so building a

@@ -3,6 +3,7 @@
 // the builders make them, the holder wires them.
 
 class AchievementsNotify;
+class ErrorHandlePopUp;
 class LoadingScreen;
 class SingleSound2D;
 
@@ -23,5 +24,9 @@ SingleSound2D* BuildSingleSound2D(engine::GameObject* parent);
 
 // The loading hand-off service. Not initialised: the start-up holder does that.
 LoadingScreen* BuildLoadingScreen(engine::GameObject* parent);
+
+// The error pop-up with its hidden window and "Close Error" button. Not
+// initialised: the start-up holder does that.
+ErrorHandlePopUp* BuildErrorHandlePopUp(engine::GameObject* parent);
 
 }  // namespace Gloamwick::Scenes

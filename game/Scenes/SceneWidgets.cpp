@@ -1,59 +1,15 @@
-#include <algorithm>
-#include <memory>
-
-#include "Core/Others/ClickSound.h"
-#include "Core/Others/LocalizationPCMobile.h"
-#include "Scenes/SceneSound.h"
 #include "Scenes/SceneWidgets.h"
-#include "Scenes/SceneStyle.h"
-#include "engine/Audio/AudioClip.h"
-#include "engine/Audio/AudioSource.h"
-#include "engine/Audio/SoundTable.h"
-#include "engine/Space/Transform.h"
+
+#include "Core/Others/LocalizationPCMobile.h"
 #include "Scenes/ScenePictures.h"
+#include "Scenes/SceneStyle.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
-#include "engine/UI/Selectable.h"
-#include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
 
 namespace Gloamwick::Scenes {
-
-namespace Style {
-
-std::shared_ptr<const engine::Sprite> Plate(const std::string& name) {
-    return std::make_shared<const engine::Sprite>(name, 32.0f, 32.0f, 100.0f, 8.0f);
-}
-
-std::shared_ptr<const engine::Sprite> Icon(const std::string& name) {
-    return std::make_shared<const engine::Sprite>(name, 128.0f, 128.0f);
-}
-
-namespace {
-
-// What a colour must be multiplied by to become `to`: the caption is drawn in
-// the text colour and the control's state tints it.
-engine::Color TintFrom(const engine::Color& from, const engine::Color& to) {
-    return {to.r / from.r, to.g / from.g, to.b / from.b, 1.0f};
-}
-
-}  // namespace
-
-void Dress(engine::Selectable* control, const std::string& plate) {
-    if (auto* image = control->GetComponent<engine::Image>()) {
-        image->SetSprite(Plate(plate));
-        image->SetColor(engine::Color::white);
-    }
-    control->spriteState.highlightedSprite = Plate("ui_button_highlighted");
-    control->spriteState.pressedSprite = Plate("ui_button_pressed");
-    control->spriteState.disabledSprite = Plate("ui_button_disabled");
-    control->colors.pressedColor = TintFrom(kText, kAccent);
-    control->colors.disabledColor = TintFrom(kText, kTextDisabled);
-}
-
-}  // namespace Style
 
 engine::GameObject* Place(engine::GameObject* object, glm::vec2 at, glm::vec2 size) {
     auto* rect = engine::RectTransform::Of(object);
@@ -92,41 +48,21 @@ engine::Text* Localize(engine::Text* label, const std::string& key) {
     return label;
 }
 
-engine::AudioSource* BuildLoop(const std::string& clip, float seconds) {
-    auto* source = engine::GameObject::Create(clip)->AddComponent<engine::AudioSource>();
-    source->clip = std::make_shared<const engine::AudioClip>(clip, seconds);
-    source->loop = true;
-    source->SetVolume(SoundVolume(clip));
-    source->playOnAwake = true;
-    return source;
-}
-
-engine::AudioSource* BuildPlacedSource(const std::string& name, glm::vec3 position, float fullWithin) {
-    auto* object = engine::GameObject::Create(name);
-    object->transform()->SetPosition(position);
-    auto* source = object->AddComponent<engine::AudioSource>();
-    source->SetSpatialBlend(1.0f);
-    // Past ten times the full-volume distance a hall is 20 dB down, and it
-    // fades no further.
-    source->SetDistances(fullWithin, fullWithin * 10.0f);
-    return source;
-}
-
-float SoundVolume(const std::string& clip) { return engine::SoundTable::Current().VolumeOf(clip); }
-
-void ClickOnPress(engine::GameObject* root, const std::vector<engine::GameObject*>& except) {
-    static const auto click = std::make_shared<const engine::AudioClip>("Menu Click", 0.12f);
-    if (!root || std::find(except.begin(), except.end(), root) != except.end()) return;
-    if (auto* button = root->GetComponent<engine::Button>()) {
-        auto* sound = root->AddComponent<ClickSound>();
-        sound->clip = click;
-        button->onClick.AddCall(sound, "Click");
-    }
-    for (engine::GameObject* child : root->children()) ClickOnPress(child, except);
-}
-
 engine::Text* CaptionOf(engine::Button* button) {
     return button->gameObject()->FindChild(button->gameObject()->name() + " Label")->GetComponent<engine::Text>();
+}
+
+engine::Button* Captioned(engine::Button* button, const std::string& key) {
+    Localize(CaptionOf(button), key);
+    return button;
+}
+
+engine::Image* MakePicture(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+                           const engine::Color& color) {
+    auto* image = Place(engine::GameObject::Create(name, parent), at, size)->AddComponent<engine::Image>();
+    image->SetColor(color);
+    image->raycastTarget = false;
+    return image;
 }
 
 engine::GameObject* MakePanel(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,

@@ -28,6 +28,8 @@ engine::GameObject* FullScreen(engine::GameObject* parent, const std::string& na
 // The label shows the default table's text of `key` in the player's language.
 engine::Text* Localize(engine::Text* label, const std::string& key);
 engine::Text* CaptionOf(engine::Button* button);
+// The button's caption shows the text of `key`, as Localize does.
+engine::Button* Captioned(engine::Button* button, const std::string& key);
 
 // A bordered plate of `fill` named `name`: the border is the object's own
 // image, the fill its first child, so whatever else is put under it lies
@@ -42,6 +44,9 @@ struct Window {
     engine::GameObject* panel;
 };
 Window MakeWindow(engine::GameObject* canvas, const std::string& name, glm::vec2 size);
+// An image of `color` that only shows: the controls take the touches.
+engine::Image* MakePicture(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+                           const engine::Color& color);
 // A text that takes no touch, in the look's text colour unless told.
 engine::Text* MakeText(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
                        int fontSize, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);

@@ -1,10 +1,7 @@
 #pragma once
-// The main menu's start-up windows, each built by its own function, and the
-// error pop-up that lives with the start-up holder.
+// The main menu's start-up windows, each built by its own function.
 
 #include <string>
-
-class ErrorHandlePopUp;
 
 namespace engine {
 class Button;
@@ -28,10 +25,6 @@ struct NoticeWindow {
 };
 NoticeWindow BuildNoticeWindow(engine::GameObject* canvas, const std::string& name, const std::string& textKey,
                                const std::string& buttonName, const std::string& buttonKey);
-
-// The error pop-up with its hidden window and "Close Error" button. Not
-// initialised: the start-up holder does that.
-ErrorHandlePopUp* BuildErrorHandlePopUp(engine::GameObject* parent);
 
 // The test-build notice, hidden, acknowledged with "Got It".
 OtherLevels::BetaWarning* BuildBetaWarning(engine::GameObject* canvas);

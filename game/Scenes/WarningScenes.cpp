@@ -5,6 +5,7 @@
 #include "Scenes/SceneControls.h"
 #include "Scenes/SceneFade.h"
 #include "Scenes/SceneSound.h"
+#include "Scenes/SceneStyle.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animation.h"
@@ -41,10 +42,10 @@ void BuildWarningMessage() {
 
     // The whole screen is the button: any tap goes on.
     auto* tap = MakeButton(canvas, "Warning", {960.0f, 540.0f}, "", {1920.0f, 1080.0f});
-    tap->GetComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
+    tap->GetComponent<engine::Image>()->SetColor(engine::Color::black);
     auto* text = engine::GameObject::Create("Warning Text", tap->gameObject())->AddComponent<engine::Text>();
     text->SetSize(1500.0f, 500.0f);
-    text->SetFontSize(40);
+    text->SetFontSize(Style::kBody);
     text->raycastTarget = false;
     Localize(text, "warning_message");
 

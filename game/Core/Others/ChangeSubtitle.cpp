@@ -12,6 +12,7 @@ constexpr const char* kTable = "Cinematics";
 }  // namespace
 
 void ChangeSubtitle::RegisterOperations() {
+    engine::RegisterOperation<ChangeSubtitle>("Change", &ChangeSubtitle::Change);
     engine::RegisterOperation<ChangeSubtitle>("Clear", &ChangeSubtitle::Clear);
 }
 
@@ -34,9 +35,7 @@ void ChangeSubtitle::Change(const std::string& id) {
 void ChangeSubtitle::Clear() { Change(""); }
 
 void ChangeSubtitle::BindChange(engine::SceneEvent& event, std::string id) {
-    event.AddListener([self = engine::Ref<ChangeSubtitle>(this), id = std::move(id)] {
-        if (ChangeSubtitle* subtitle = self.get()) subtitle->Change(id);
-    });
+    event.AddCall(this, "Change", std::move(id));
 }
 
 }  // namespace Gloamwick::Core

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/Object.h"
 #include "engine/Operations.h"
 #include "engine/SceneManager.h"
 
@@ -13,7 +12,5 @@ void ChnageSceneAnimEvent::RegisterOperations() {
 void ChnageSceneAnimEvent::ChnageScene(const std::string& name) { engine::SceneManager::LoadScene(name); }
 
 void ChnageSceneAnimEvent::BindChnageScene(engine::SceneEvent& event, std::string name) {
-    event.AddListener([self = engine::Ref<ChnageSceneAnimEvent>(this), name = std::move(name)] {
-        if (ChnageSceneAnimEvent* changer = self.get()) changer->ChnageScene(name);
-    });
+    event.AddCall(this, "ChnageScene", std::move(name));
 }

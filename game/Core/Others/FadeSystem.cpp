@@ -72,7 +72,7 @@ void FadeSystem::Fade(const char* state, float _speed) {
 void FadeSystem::SetBlackScreen() {
     followAnimator_ = false;
     if (auto* image = GetComponent<engine::Image>()) {
-        image->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+        image->SetColor(engine::Color::black);
     } else {
         engine::Debug::LogWarning("FadeSystem \"" + gameObject()->name() + "\" has no Image to make black");
     }

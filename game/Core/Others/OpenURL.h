@@ -8,6 +8,8 @@
 // A link button: opens the address its binding gives in the system's browser.
 class OpenURL : public engine::Behaviour {
 public:
+    static void RegisterOperations();
+
     // Only absolute http and https addresses are opened; others are refused
     // with an error.
     void OpenURL_Web(const std::string& url);

@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "engine/Debug.h"
+#include "engine/Operations.h"
+
+void PlayAnimation::RegisterOperations() { engine::RegisterOperation<PlayAnimation>("Play", &PlayAnimation::Play); }
 
 void PlayAnimation::Start() {
     if (!PlayOnAwake) return;
@@ -30,7 +33,5 @@ bool PlayAnimation::FindOwnAnimation() {
 }
 
 void PlayAnimation::BindPlay(engine::SceneEvent& event, std::string name) {
-    event.AddListener([self = engine::Ref<PlayAnimation>(this), name = std::move(name)] {
-        if (PlayAnimation* player = self.get()) player->Play(name);
-    });
+    event.AddCall(this, "Play", std::move(name));
 }

@@ -11,6 +11,8 @@
 // asked to, and any other when a scene binding calls Play.
 class PlayAnimation : public engine::Behaviour {
 public:
+    static void RegisterOperations();
+
     // When none, the object's own clip player is taken.
     engine::Ref<engine::Animation> anim;
     // Played when the component starts; empty plays the player's default clip.

@@ -8,6 +8,8 @@
 // Lets a button load a scene directly, without the loading scene or a fade.
 class SimpleChangeScene : public engine::Behaviour {
 public:
+    static void RegisterOperations();
+
     // Takes effect at the end of the frame.
     void ChangeScene(const std::string& sceneName);
 

@@ -29,7 +29,7 @@ void StaticGameOver::Play(const std::string& levelName, const std::string& diedB
     if (auto* events = engine::FindObjectOfType<engine::EventSystem>()) events->SetEnabled(true);
     levelToRestart = levelName;
     Backgound->SetSprite(GetImage(howToID));
-    Backgound->SetColor(Backgound->sprite() ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 1});
+    Backgound->SetColor(Backgound->sprite() ? engine::Color::white : engine::Color::black);
     using engine::LocalizationSettings;
     DiedByTXT->SetText(LocalizationSettings::GetLocalizedString("died_by") + " " +
                        LocalizationSettings::GetLocalizedString(diedByID));
@@ -75,7 +75,7 @@ engine::Routine StaticGameOver::Secuencial(std::vector<engine::Ref<engine::GameO
             alpha += 0.01f;
             co_await engine::WaitForSeconds(0.001f);
         }
-        render->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+        render->SetColor(engine::Color::white);
         co_await engine::WaitForSeconds(1.5f);
     }
     video->Stop();

@@ -2,6 +2,7 @@
 
 #include "Core/Others/TrophyyUtils.h"
 #include "Core/UIGradient/UIGradient.h"
+#include "Scenes/SceneStyle.h"
 #include "engine/Animator.h"
 #include "engine/UI/Color.h"
 #include "engine/UI/Image.h"
@@ -13,13 +14,13 @@ namespace {
 constexpr const char* kHiddenText = "??????";
 const engine::Color32 kGreyDark{50, 50, 50, 255};
 const engine::Color32 kGreyDarker{49, 49, 49, 255};
-// A locked entry's words stay dim but readable: grey words on the tile's own
-// grey would say nothing of what is still to be done.
-const engine::Color32 kLockedText{169, 165, 156, 255};
+// A locked entry's words stay dim but readable, in the look's dim text: grey
+// words on the tile's own grey would say nothing of what is still to be done.
+constexpr engine::Color kLockedText = Scenes::Style::kTextDim;
 // The picture likewise: tinted to the tile's grey, a padlock or question mark
 // drawn in grey on black came out at a fifth of its brightness and vanished
 // into the tile. The dim text colour keeps it muted beside a won entry's.
-const engine::Color32 kLockedPicture = kLockedText;
+constexpr engine::Color kLockedPicture = kLockedText;
 
 }  // namespace
 
@@ -69,9 +70,9 @@ void Trophy::UpdateColorRarity() {
     } else {
         trophyGradient->m_color1 = engine::ToColor(kGreyDark);
         trophyGradient->m_color2 = engine::ToColor(kGreyDarker);
-        title->SetColor(engine::ToColor(kLockedText));
-        description->SetColor(engine::ToColor(kLockedText));
-        trophyImage->SetColor(engine::ToColor(kLockedPicture));
+        title->SetColor(kLockedText);
+        description->SetColor(kLockedText);
+        trophyImage->SetColor(kLockedPicture);
         trophyImage->SetPixelsPerUnitMultiplier(0.5f);
     }
     // The gradient's colours show at the next rebuild of its graphic.

@@ -1,18 +1,25 @@
+#include "Scenes/SceneServices.h"
+
 #include <memory>
 
 #include "Core/Singeltons/AchievementsNotify.h"
+#include "Core/Singeltons/ErrorHandlePopUp.h"
+#include "Core/Singeltons/LoadingScreen.h"
+#include "Core/Singeltons/SingleSound2D.h"
 #include "Core/UIGradient/UIGradient.h"
-#include "Scenes/SceneServices.h"
-#include "Scenes/SceneWidgets.h"
-#include "Scenes/SceneStyle.h"
-#include "Scenes/Scenes.h"
 #include "engine/Animation.h"
 #include "engine/Animator.h"
+#include "engine/Audio/AudioClip.h"
+#include "engine/Audio/AudioSource.h"
 #include "engine/GameObject.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
+#include "Scenes/Scenes.h"
+#include "Scenes/SceneStyle.h"
+#include "Scenes/SceneWidgets.h"
 
 namespace Gloamwick::Scenes {
 
@@ -91,6 +98,51 @@ AchievementsNotify* BuildAchievementsNotify(engine::GameObject* parent) {
     Require(static_cast<bool>(notify->missingImage), scene, "no missing-picture sprite");
     Require(anim->HasClip(kShowClip), scene, "the show clip is missing");
     return notify;
+}
+
+SingleSound2D* BuildSingleSound2D(engine::GameObject* parent) {
+    auto* root = engine::GameObject::Create("SingleSound2D", parent);
+    // Non-positional, full volume of its own: each caller picks the sound's
+    // volume, and the master mixer's "Master" sets the rest.
+    auto* source = root->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    source->loop = false;
+    source->SetVolume(1.0f);
+    return root->AddComponent<SingleSound2D>();
+}
+
+LoadingScreen* BuildLoadingScreen(engine::GameObject* parent) {
+    return engine::GameObject::Create("LoadingScreen", parent)->AddComponent<LoadingScreen>();
+}
+
+ErrorHandlePopUp* BuildErrorHandlePopUp(engine::GameObject* parent) {
+    auto* root = engine::GameObject::Create("ErrorHandlePopUp", parent);
+    auto* popUp = root->AddComponent<ErrorHandlePopUp>();
+    popUp->pressSound = std::make_shared<const engine::AudioClip>("ButtonPress", 0.2f);
+
+    // Covers the whole screen: whatever failed beneath it waits until the
+    // player has read it.
+    const glm::vec2 size{1500.0f, 800.0f};
+    const Window built = MakeWindow(root, "Error Window", size);
+    auto* window = built.veil;
+    const float inner = size.x - 2.0f * Style::kPadding;
+    auto* heading = MakeText(built.panel, "Error Title", {0.0f, size.y * 0.5f - Style::kPadding - 35.0f},
+                             {inner, 70.0f}, Style::kHeading);
+    heading->SetColor(Style::kDanger);
+    Localize(heading, "error_title");
+    // What failed can be long (a stack's lines): the smallest size, wrapped.
+    auto* text = MakeText(built.panel, "Error Text", {0.0f, 0.0f}, {inner, 480.0f}, Style::kSmall,
+                          engine::TextAnchor::UpperLeft);
+    text->SetSupportRichText(false);
+    auto* close = MakeButton(built.panel, "Close Error", {0.0f, -size.y * 0.5f + Style::kPadding + 55.0f}, "OK");
+    close->onClick.AddCall(popUp, "ClosePopUp");
+    window->SetActive(false);
+
+    popUp->PopUp_Window = window;
+    popUp->txtError = text;
+    Require(popUp->PopUp_Window && popUp->txtError && !window->activeSelf(), "Pre Load",
+            "the error pop-up's window, hidden, and its text");
+    return popUp;
 }
 
 }  // namespace Gloamwick::Scenes

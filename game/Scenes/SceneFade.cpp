@@ -1,14 +1,9 @@
-#include <string>
+#include "Scenes/SceneFade.h"
 
 #include "Core/Others/FadeSystem.h"
-#include "Core/Singeltons/LoadingScreen.h"
-#include "Core/Singeltons/SingleSound2D.h"
-#include "Scenes/SceneFade.h"
-#include "Scenes/SceneServices.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animator.h"
-#include "engine/Audio/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Image.h"
 
@@ -61,21 +56,6 @@ FadeSystem* BuildFadeSystem(engine::GameObject* parent, FadeSystem::PlayOnStart 
     Require(animator->HasState(kFadeInState) && animator->HasState(kFadeOutState), scene, "a fade state is missing");
     Require(animator->HasParameter("Speed"), scene, "the Speed parameter is missing");
     return fade;
-}
-
-SingleSound2D* BuildSingleSound2D(engine::GameObject* parent) {
-    auto* root = engine::GameObject::Create("SingleSound2D", parent);
-    // Non-positional, full volume of its own: each caller picks the sound's
-    // volume, and the master mixer's "Master" sets the rest.
-    auto* source = root->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    source->loop = false;
-    source->SetVolume(1.0f);
-    return root->AddComponent<SingleSound2D>();
-}
-
-LoadingScreen* BuildLoadingScreen(engine::GameObject* parent) {
-    return engine::GameObject::Create("LoadingScreen", parent)->AddComponent<LoadingScreen>();
 }
 
 }  // namespace Gloamwick::Scenes

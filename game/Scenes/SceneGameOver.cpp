@@ -1,7 +1,8 @@
+#include "Scenes/SceneGameOver.h"
+
 #include <memory>
 
 #include "Core/Others/StaticGameOver.h"
-#include "Scenes/SceneGameOver.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"
@@ -25,7 +26,7 @@ StaticGameOver* BuildStaticGameOver(engine::GameObject* canvas, const std::vecto
     // that keeps the level's controls from being touched, then the menu.
     auto* staticObject = FullScreen(root, "Static");
     auto* render = staticObject->AddComponent<engine::RawImage>();
-    render->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    render->SetColor(Style::kUnlitWhite);
     render->raycastTarget = false;
     auto* video = staticObject->AddComponent<engine::VideoPlayer>();
     video->playOnAwake = false;
@@ -34,7 +35,7 @@ StaticGameOver* BuildStaticGameOver(engine::GameObject* canvas, const std::vecto
     video->targetTexture = std::make_shared<engine::RenderTexture>(1920, 1080);
 
     auto* noClick = FullScreen(root, "No Click");
-    noClick->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    noClick->AddComponent<engine::Image>()->SetColor(engine::Color::clear);
     noClick->SetActive(false);
 
     auto* menu = FullScreen(root, "Game Over Menu");

@@ -1,7 +1,8 @@
+#include "Scenes/SceneControls.h"
+
 #include <string>
 
 #include "Core/Others/KeyExit.h"
-#include "Scenes/SceneControls.h"
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/Scenes.h"

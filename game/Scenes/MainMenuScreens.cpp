@@ -1,4 +1,5 @@
 #include "Scenes/MainMenuScreens.h"
+
 #include "Scenes/SceneWidgets.h"
 #include "Scenes/ScenePictures.h"
 #include "engine/GameObject.h"

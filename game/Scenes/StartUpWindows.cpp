@@ -1,17 +1,46 @@
-#include "Levels/MainMenu/ChangelogItem.h"
-#include "Levels/MainMenu/ChangelogWindow.h"
-#include "Scenes/SceneWidgets.h"
-#include "Scenes/SceneStyle.h"
-#include "Scenes/Scenes.h"
 #include "Scenes/StartUpWindows.h"
+
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
+#include "Levels/MainMenu/BetaWarning.h"
+#include "Levels/MainMenu/ChangelogItem.h"
+#include "Levels/MainMenu/ChangelogWindow.h"
+#include "Levels/MainMenu/CheckOutdatedVersion.h"
+#include "Levels/MainMenu/EnableWindowOnStart.h"
+#include "Levels/MainMenu/GetVersionScreen.h"
+#include "Scenes/Scenes.h"
+#include "Scenes/SceneStyle.h"
+#include "Scenes/SceneWidgets.h"
 
 namespace Gloamwick::Scenes {
+
+NoticeWindow BuildNoticeWindow(engine::GameObject* canvas, const std::string& name, const std::string& textKey,
+                               const std::string& buttonName, const std::string& buttonKey) {
+    // The text in the upper part, wrapped; the one button centred below it.
+    const glm::vec2 size{1200.0f, 480.0f};
+    const Window window = MakeWindow(canvas, name, size);
+    const float inner = size.x - 2.0f * Style::kPadding;
+    auto* text = MakeText(window.panel, name + " Text", {0.0f, 60.0f}, {inner, 280.0f}, Style::kBody,
+                          engine::TextAnchor::MiddleLeft);
+    Localize(text, textKey);
+    auto* button = MakeButton(window.panel, buttonName, {0.0f, -size.y * 0.5f + Style::kPadding + 55.0f}, "");
+    Localize(CaptionOf(button), buttonKey);
+    window.veil->SetActive(false);
+    return {window.veil, button};
+}
+
+OtherLevels::BetaWarning* BuildBetaWarning(engine::GameObject* canvas) {
+    auto* notice = engine::GameObject::Create("Beta Warning", canvas)->AddComponent<OtherLevels::BetaWarning>();
+    const NoticeWindow built = BuildNoticeWindow(canvas, "Beta Warning Window", "beta_warning", "Got It", "b_got_it");
+    built.button->onClick.AddCall(notice, "Viewed");
+    notice->betaWindow = built.window;
+    return notice;
+}
+
 namespace {
 
 constexpr glm::vec2 kWindowSize{1600.0f, 1000.0f};
@@ -87,6 +116,36 @@ OtherLevels::ChangelogWindow* BuildChangelogWindow(engine::GameObject* canvas, e
     changelog->templatePrimray = [](engine::GameObject* parent) { return MakeEntry(parent, true); };
     changelog->templateSecondary = [](engine::GameObject* parent) { return MakeEntry(parent, false); };
     return changelog;
+}
+
+OtherLevels::CheckOutdatedVersion* BuildVersionCheck(engine::GameObject* canvas, engine::GameObject* menu) {
+    auto* label = engine::GameObject::Create("Version", menu)->AddComponent<engine::Text>();
+    engine::RectTransform::Of(label->gameObject())->SetAnchoredPosition({820.0f, -500.0f});
+    label->SetSize(240.0f, 40.0f);
+    // The type scale's small step in the dim text colour, like every note.
+    label->SetFontSize(Style::kSmall);
+    label->SetColor(Style::kTextDim);
+    label->SetAlignment(engine::TextAnchor::MiddleRight);
+    label->raycastTarget = false;
+    label->gameObject()->AddComponent<OtherLevels::GetVersionScreen>();
+
+    auto* check = engine::GameObject::Create("Version Check", canvas)->AddComponent<OtherLevels::CheckOutdatedVersion>();
+    const NoticeWindow built =
+        BuildNoticeWindow(canvas, "Outdated Version Window", "outdated_version", "Close Notice", "b_close");
+    built.button->onClick.AddCall(check, "Hide");
+    check->outdatedWindow = built.window;
+    return check;
+}
+
+OtherLevels::EnableWindowOnStart* BuildStartUpQueue(OtherLevels::BetaWarning* betaWarning,
+                                                    OtherLevels::ChangelogWindow* changelog,
+                                                    OtherLevels::CheckOutdatedVersion* versionCheck) {
+    Require(betaWarning && changelog && versionCheck, "Main Menu", "every start-up window");
+    auto* queue = engine::GameObject::Create("Start Up Windows")->AddComponent<OtherLevels::EnableWindowOnStart>();
+    queue->startFunction.AddCall(betaWarning, "Show");
+    queue->startFunction.AddCall(changelog, "ForceShow");
+    queue->startFunction.AddCall(versionCheck, "Show");
+    return queue;
 }
 
 }  // namespace Gloamwick::Scenes
