@@ -22,7 +22,7 @@
 
 #include "ScriptedInput.h"
 #include "frontend/Frontend.h"
-#include "frontend/Sound.h"
+#include "frontend/SoundOutput.h"
 #include "Scenes/Scenes.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"

@@ -224,7 +224,6 @@ bool Application::OpenURL(const std::string& url) {
 }
 
 void Application::SetOpenUrlMode(OpenUrlMode mode) { Urls().mode = mode; }
-Application::OpenUrlMode Application::openUrlMode() { return Urls().mode; }
 
 void Application::SetUrlOpenerProgram(std::string program) {
     Urls().program = program.empty() ? std::string(kDefaultUrlOpener) : std::move(program);

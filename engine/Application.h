@@ -45,7 +45,6 @@ public:
     // runs without a window, where nobody would see a browser.
     enum class OpenUrlMode { Launch, Log };
     static void SetOpenUrlMode(OpenUrlMode mode);
-    static OpenUrlMode openUrlMode();
     // Program looked up on PATH and given the address as its only argument;
     // "xdg-open" unless changed.
     static void SetUrlOpenerProgram(std::string program);

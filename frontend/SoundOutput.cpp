@@ -1,3 +1,5 @@
+#include "frontend/SoundOutput.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -13,7 +15,7 @@
 #include "frontend/AssetIndex.h"
 #include "frontend/ClipPreparer.h"
 #include "frontend/QuietStderr.h"
-#include "frontend/Sound.h"
+#include "frontend/SoundMixer.h"
 
 namespace frontend {
 namespace {

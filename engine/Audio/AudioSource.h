@@ -92,7 +92,6 @@ public:
     // The most recent sounds that were started (at least the last
     // BoundedHistory::capacity / 2), oldest first.
     const std::vector<PlayedSound>& played() const { return played_.entries(); }
-    void ClearPlayed() { played_.clear(); }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -179,13 +179,6 @@ void WebRequest::Send(const Object* owner, std::function<void(WebRequest&)> onDo
     PollNextFrame(core_);
 }
 
-void WebRequest::Abort() {
-    if (!core_->sent || core_->done) return;
-    core_->StopTransfer();
-    core_->Finish(Result::ConnectionError, 0, {}, "aborted");
-    core_->onDone = nullptr;
-}
-
 void WebRequest::SetWaitForAnswers(bool wait) { g_waitForAnswers = wait; }
 
 void WebRequest::InterruptWaits() { detail::HttpClient::InterruptWaits(); }

@@ -54,8 +54,6 @@ public:
     // As Send; `onDone` is called on the main thread once the request is
     // done, unless the request or `owner` (when given) has been destroyed.
     void Send(const Object* owner, std::function<void(WebRequest&)> onDone);
-    // Gives up a running transfer: the request is done, as a connection error.
-    void Abort();
 
     const std::string& url() const;
     bool isDone() const;

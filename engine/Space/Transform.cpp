@@ -115,10 +115,6 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
     return Unscale(glm::inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
-glm::vec3 Transform::InverseTransformDirection(glm::vec3 worldDirection) const {
-    return glm::inverse(rotation()) * worldDirection;
-}
-
 glm::vec3 Transform::TransformVector(glm::vec3 localVector) const {
     const glm::vec3 inParent = localRotation_ * (localScale_ * localVector);
     const Transform* p = parent();

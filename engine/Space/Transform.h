@@ -41,9 +41,7 @@ public:
     // ---- Relative to the parent.
     glm::vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
-    glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& rotation);
-    glm::vec3 localScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
     glm::vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
     void SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = Euler(degrees); }
@@ -82,12 +80,10 @@ public:
     glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
     // A direction: rotation only, so its length stays.
     glm::vec3 TransformDirection(glm::vec3 localDirection) const { return rotation() * localDirection; }
-    glm::vec3 InverseTransformDirection(glm::vec3 worldDirection) const;
     // A vector: rotation and scale, no position.
     glm::vec3 TransformVector(glm::vec3 localVector) const;
     glm::vec3 InverseTransformVector(glm::vec3 worldVector) const;
     glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 private:
     GameObject* owner_;

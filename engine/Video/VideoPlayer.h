@@ -73,7 +73,6 @@ public:
     }
     int operator+=(Handler handler) { return Add(std::move(handler)); }
     void Remove(int token) { std::erase_if(listeners_, [token](const auto& l) { return l.first == token; }); }
-    void RemoveAll() { listeners_.clear(); }
     std::size_t ListenerCount() const { return listeners_.size(); }
 
     const char* name() const { return name_; }

@@ -15,7 +15,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "frontend/ClipPreparer.h"
-#include "frontend/Sound.h"
+#include "frontend/SoundMixer.h"
+#include "frontend/Voice.h"
 #include "game/menus/StartUpWindowsSeen.h"
 #include "support/TestEngine.h"
 

@@ -16,8 +16,8 @@
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
-#include "frontend/LayoutCheck.h"
 #include "support/TestEngine.h"
+#include "support/layout/LayoutCheck.h"
 
 namespace {
 

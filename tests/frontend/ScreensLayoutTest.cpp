@@ -20,10 +20,10 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/UI/UiQueries.h"
-#include "frontend/LayoutCheck.h"
 #include "frontend/ScreensTable.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestEngine.h"
+#include "support/layout/LayoutCheck.h"
 
 namespace {
 

@@ -21,7 +21,8 @@
 #include "engine/Space/Camera.h"
 #include "engine/Space/Transform.h"
 #include "frontend/ClipSynth.h"
-#include "frontend/Sound.h"
+#include "frontend/SoundMixer.h"
+#include "frontend/Voice.h"
 #include "support/TestEngine.h"
 
 namespace {

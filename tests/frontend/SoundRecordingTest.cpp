@@ -44,7 +44,7 @@
 #include "engine/Timeline/PlayableDirector.h"
 #include "frontend/ClipSynth.h"
 #include "frontend/ScreensTable.h"
-#include "frontend/Sound.h"
+#include "frontend/SoundOutput.h"
 #include "game/menus/StartUpWindowsSeen.h"
 #include "support/GameProcess.h"
 #include "support/Pointer.h"

@@ -30,11 +30,6 @@ struct LevelQueries {
             if (s.clip == clip) found = &s;
         return found;
     }
-    static int AchievementStatus(const std::string& id) {
-        for (const auto& a : GPGSManager::Instance()->GetAchievements())
-            if (a->GetId() == id) return static_cast<int>(a->GetStatus());
-        return -1;
-    }
     // Unlocked as the store holds it, not only in the manager's memory.
     static bool Unlocked(const std::string& id) {
         const std::string stored = engine::PlayerPrefs::GetString("Achievements");

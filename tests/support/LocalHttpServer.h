@@ -59,9 +59,6 @@ public:
         std::lock_guard lock(mutex_);
         answers_[path] = {status, {}, {}, to};
     }
-    httplib::Server& server() { return server_; }
-
-    int port() const { return port_; }
     std::string Url(const std::string& path) const {
         return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
     }

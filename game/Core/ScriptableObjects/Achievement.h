@@ -47,13 +47,11 @@ public:
     std::shared_ptr<const engine::Sprite> image;
 
     const std::string& GetId() const { return id; }
-    int GetOrder() const { return order; }
     std::string GetTitle() const { return title.Get(); }
     std::string GetDescription() const { return description.Get(); }
     std::shared_ptr<const engine::Sprite> GetImage() const { return image; }
     Rarity GetRarity() const { return rarity; }
     Status GetStatus() const { return status; }
-    bool IsOnGooglePlay() const { return isOnGooglePlay; }
     void Unlock() { status = Status::Completed; }
     std::string ToString() const;
 

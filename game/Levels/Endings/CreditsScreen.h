@@ -20,7 +20,6 @@ public:
 
     // Bound to the "Continue" button; only the first call counts.
     void Continue();
-    bool leaving() const { return leaving_; }
 
     void Update() override;
 

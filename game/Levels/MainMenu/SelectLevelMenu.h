@@ -40,7 +40,6 @@ public:
         void Reload();
         void Play();
         void Unlock() { unlocked = true; }
-        void Lock() { unlocked = false; }
     };
 
     // The k-th entry (counting from 1) stands for level k.

@@ -32,7 +32,6 @@ public:
 
     bool isEnabled() const { return isEnabled_; }
     bool isDone() const { return isDone_; }
-    int posterTouch() const { return posterTouch_; }
 
     void Start() override;
 

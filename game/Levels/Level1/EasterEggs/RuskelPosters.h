@@ -25,7 +25,6 @@ public:
 
     int touches() const { return touches_; }
     bool finished() const { return finished_; }
-    float timeReset() const { return timeReset_; }
 
     void Start() override;
     void Update() override;

@@ -56,7 +56,6 @@ public:
     // ---- Read-only views of the running state.
     float timeAttackLeft() const { return c_timeAttack; }
     float searchDelayLeft() const { return c_searchDelay; }
-    float soundDelayLeft() const { return c_soundDelay; }
 
 private:
     void Reset();

@@ -81,7 +81,6 @@ public:
     // Bound to the end of every camera move.
     void FinishAnim();
     void BreakFlash();
-    State GetState() const { return state; }
 
     void Start() override;
     void Update() override;

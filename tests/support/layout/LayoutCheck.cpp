@@ -1,4 +1,4 @@
-#include "frontend/LayoutCheck.h"
+#include "support/layout/LayoutCheck.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,144 +1,27 @@
-#include "frontend/Sound.h"
+#include "frontend/SoundMixer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstddef>
 #include <numbers>
 #include <tuple>
 
-#include "engine/Audio/AudioMixer.h"
-#include "engine/Audio/AudioSource.h"
-#include "engine/GameObject.h"
-#include "engine/Space/Camera.h"
-#include "engine/Space/Transform.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Time.h"
-#include "engine/Timeline/PlayableDirector.h"
-#include "engine/Video/VideoPlayer.h"
-#include "frontend/AssetIndex.h"
 #include "frontend/ClipPreparer.h"
 #include "frontend/ClipSynth.h"
 
 namespace frontend {
 namespace {
 
-constexpr float kSilentDb = -80.0f;
 constexpr double kAttackSeconds = 0.005;
 constexpr double kReleaseSeconds = 0.02;
 // The limiter lets go over about this long once a loud moment has passed.
 constexpr double kLimiterRelease = 0.15;
 
-std::uint64_t Fnv(const void* data, std::size_t size, std::uint64_t h = 1469598103934665603ull) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-    return h;
-}
-
-template <class T>
-std::uint64_t IdOf(const T* who, const std::string& name, std::uint64_t salt = 0) {
-    const std::uintptr_t p = reinterpret_cast<std::uintptr_t>(who);
-    std::uint64_t id = Fnv(&p, sizeof p, salt ^ 1469598103934665603ull);
-    return Fnv(name.data(), name.size(), id);
-}
-
 }  // namespace
-
-float MasterGain() {
-    float gain = 1.0f;
-    for (const auto& mixer : engine::AudioMixer::LoadedMixers()) {
-        float db = 0.0f;
-        if (!mixer->GetFloat("Master", db)) continue;
-        gain *= db <= kSilentDb ? 0.0f : std::pow(10.0f, db / 20.0f);
-    }
-    return gain;
-}
-
-Listener Listener::Current() {
-    Listener ears;
-    if (const engine::Camera* camera = engine::Camera::main()) {
-        const engine::Transform* at = camera->transform();
-        ears.position = at->position();
-        ears.rotation = at->rotation();
-    }
-    return ears;
-}
-
-Placement Place(const Listener& listener, const engine::AudioSource& source) {
-    const float blend = source.spatialBlend();
-    if (blend <= 0.0f) return {};
-    const glm::vec3 offset = source.transform()->position() - listener.position;
-    const glm::vec3 local = glm::inverse(listener.rotation) * offset;
-    const float distance = glm::length(offset);
-    const float across = std::hypot(local.x, local.z);
-    // Straight above or below, or at the listener's own place: the middle.
-    const float pan = across > 1e-4f ? std::clamp(local.x / across, -1.0f, 1.0f) : 0.0f;
-    const float rolloff = source.DistanceGain(distance);
-    return {blend * pan, 1.0f - blend + blend * rolloff};
-}
 
 std::pair<float, float> PanGains(float gain, float pan) {
     const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * static_cast<float>(std::numbers::pi / 4.0);
     return {gain * std::numbers::sqrt2_v<float> * std::cos(angle), gain * std::numbers::sqrt2_v<float> * std::sin(angle)};
-}
-
-std::vector<Voice> CollectVoices(const AssetIndex* files) {
-    std::vector<Voice> out;
-    const float master = MasterGain();
-    const Listener listener = Listener::Current();
-    const double now = engine::Time::timeAsDouble();
-    for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
-        const Placement placed = Place(listener, *source);
-        for (const auto& heard : source->HeardNow()) {
-            Voice v;
-            std::uint64_t id = IdOf(source, heard.clip->name());
-            id = Fnv(&heard.startTime, sizeof heard.startTime, id);
-            id = Fnv(&heard.oneShot, sizeof heard.oneShot, id);
-            v.id = id;
-            v.clip = heard.clip->name();
-            v.length = heard.clip->length();
-            v.loops = heard.loops;
-            v.offset = std::max(0.0, now - heard.startTime);
-            v.gain = heard.volume * master * placed.gain;
-            v.pan = placed.pan;
-            out.push_back(std::move(v));
-        }
-    }
-    // An attack sequence carries its scream, as a timeline carries its
-    // sound track.
-    for (const engine::PlayableDirector* director : engine::FindObjectsOfType<engine::PlayableDirector>()) {
-        if (!director->isActiveAndEnabled() || director->state() != engine::PlayState::Playing) continue;
-        if (!director->playableAsset || !TimelineHasSound(director->playableAsset->name())) continue;
-        Voice v;
-        v.clip = director->playableAsset->name();
-        v.id = IdOf(director, v.clip, 1);
-        v.length = director->duration();
-        v.offset = director->time();
-        v.gain = master;
-        out.push_back(std::move(v));
-    }
-    for (const engine::VideoPlayer* video : engine::FindObjectsOfType<engine::VideoPlayer>()) {
-        if (!video->isActiveAndEnabled() || !video->isPlaying() || !video->clip) continue;
-        const std::string& name = video->clip->name();
-        if (!VideoHasSound(name) && !(files && files->Sound(name))) continue;
-        float gain = master;
-        if (video->audioOutputMode == engine::VideoAudioOutputMode::AudioSource) {
-            const auto target = video->GetTargetAudioSource(0);
-            if (!video->IsAudioTrackEnabled(0) || !target || !target->isActiveAndEnabled()) continue;
-            gain *= target->volume();
-        } else if (video->audioOutputMode != engine::VideoAudioOutputMode::Direct) {
-            continue;
-        }
-        Voice v;
-        v.clip = name;
-        v.id = IdOf(video, name, 2);
-        v.length = video->length();
-        v.loops = video->isLooping;
-        v.offset = video->time();
-        v.gain = gain;
-        out.push_back(std::move(v));
-    }
-    return out;
 }
 
 SoundMixer::SoundMixer(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 48000) {}
