@@ -29,6 +29,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/FileAccess.h"
+#include "engine/FolderLock.h"
 #include "engine/FrameClock.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Net/WebRequest.h"

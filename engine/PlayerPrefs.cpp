@@ -38,7 +38,6 @@ constexpr const char* kLastGoodNewSuffix = ".last-good.new";
 
 PreferenceStore* g_bound = nullptr;
 
-std::string ErrnoText(int err) { return std::error_code(err, std::system_category()).message(); }
 
 // Keys and paths come from outside and may hold anything.
 std::string Quoted(const std::string& text) { return "\"" + Printable(text) + "\""; }

@@ -121,7 +121,6 @@ public:
 
     // The values in the shape they are written to disk.
     const nlohmann::json& Raw() const { return values_; }
-    const std::filesystem::path& FilePath() const { return file_; }
 
 private:
     bool SaveFile();

@@ -1,4 +1,5 @@
 #include "engine/FileAccess.h"
+#include "engine/FolderLock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
