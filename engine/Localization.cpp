@@ -90,9 +90,9 @@ Table LoadTable(std::string_view name) {
         bool bad = !value.is_object();
         Translations translations;
         if (!bad) {
-            for (const auto& [code, text] : value.items()) {
-                if (text.is_string()) {
-                    translations.emplace(code, text.get<std::string>());
+            for (const auto& [code, translation] : value.items()) {
+                if (translation.is_string()) {
+                    translations.emplace(code, translation.get<std::string>());
                 } else {
                     bad = true;
                 }

@@ -248,7 +248,9 @@ void ObjectRegistry::SetScenes(SceneData* active, SceneData* kept) {
 }
 
 void ObjectRegistry::DestroyAllBut(const SceneData* kept) {
-    for (GameObject* go : std::vector<GameObject*>(gameObjects_))
+    // Over a copy: destroying an object changes the list.
+    const std::vector<GameObject*> objects = gameObjects_;
+    for (GameObject* go : objects)
         if (go->IsAlive() && !go->parent() && go->scene_ != kept) DestroyGameObject(go);
 }
 

@@ -43,7 +43,7 @@ int Random::Range(int min, int max) {
     const std::uint32_t span =
         static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - static_cast<std::int64_t>(min));
     // Draws below this bias the low results; throw them away.
-    const std::uint32_t threshold = static_cast<std::uint32_t>(-span) % span;
+    const std::uint32_t threshold = (0u - span) % span;
     std::uint32_t draw = state.generator();
     while (draw < threshold) draw = state.generator();
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(draw % span));

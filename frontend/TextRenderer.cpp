@@ -240,17 +240,17 @@ TextRenderer::Layout TextRenderer::LayOut(const engine::Text& text, float boxWid
         for (std::size_t i = 0; i < line.pieces.size();) {
             const Piece& first = line.pieces[i];
             std::string words;
-            float width = 0.0f;
+            float runWidth = 0.0f;
             for (; i < line.pieces.size() && line.pieces[i].run == first.run; ++i) {
                 words += line.pieces[i].word;
-                width += static_cast<float>(line.pieces[i].width);
+                runWidth += static_cast<float>(line.pieces[i].width);
             }
             Cached* c = Texture(words, first.px, first.run->bold, first.run->italic, first.run->color, true);
             if (c->texture)
                 layout.pieces.push_back(
                     {c, x, y + static_cast<float>(line.ascent - TTF_FontAscent(first.font)), first.run->color,
                      first.px});
-            x += width;
+            x += runWidth;
         }
         y += static_cast<float>(line.height);
     }

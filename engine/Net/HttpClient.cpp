@@ -56,12 +56,12 @@ HttpClient::~HttpClient() {
     }
     Wake();
     if (worker_.joinable()) worker_.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    curl_multi_cleanup(multi_);
     curl_global_cleanup();
 }
 
 void HttpClient::Wake() {
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_multi_wakeup(multi_);
 }
 
 void HttpClient::Start(std::shared_ptr<HttpTransfer> transfer) {
@@ -152,7 +152,7 @@ void HttpClient::Begin(Running& running) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &running);
     const std::string agent = "Gloamwick/" + Application::version();
     curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());  // copied by libcurl
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+    curl_multi_add_handle(multi_, easy);
 }
 
 void HttpClient::Complete(Running& running, int curlCode) {
@@ -160,7 +160,7 @@ void HttpClient::Complete(Running& running, int curlCode) {
     HttpTransfer& t = *running.transfer;
     CURL* easy = running.easy;
     const auto code = static_cast<CURLcode>(curlCode);
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+    curl_multi_remove_handle(multi_, easy);
 
     if (running.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         t.Finish(R::DataProcessingError, 0, {},
@@ -200,7 +200,7 @@ void HttpClient::Complete(Running& running, int curlCode) {
 }
 
 void HttpClient::Run() {
-    auto* multi = static_cast<CURLM*>(multi_);
+    CURLM* multi = multi_;
     for (;;) {
         std::vector<std::shared_ptr<HttpTransfer>> arrived;
         {

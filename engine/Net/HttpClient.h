@@ -70,7 +70,7 @@ private:
     std::mutex mutex_;
     std::vector<std::shared_ptr<HttpTransfer>> incoming_;
     bool stop_ = false;
-    void* multi_ = nullptr;  // CURLM*, used by the worker (and Wake)
+    void* multi_ = nullptr;  // CURLM* (curl names it void), used by the worker (and Wake)
     std::vector<std::unique_ptr<Running>> running_;
     std::thread worker_;
 };

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipFileCase{"NoLength", R"({"seconds": 1})", std::nullopt, LogType::Error},
                       ClipFileCase{"NegativeLength", R"({"length": -2})", std::nullopt, LogType::Error},
                       ClipFileCase{"TextLength", R"({"length": "1.25"})", std::nullopt, LogType::Error}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST(AudioClipTest, ClipMadeInCodeNeverHasANegativeOrUnusableLength) {
     EXPECT_FLOAT_EQ(AudioClip("beep", 0.4f).length(), 0.4f);
@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(Files, AudioMixerMalformedTest,
                                            MixerFileCase{"NoExposed", R"({"Master": 0})"},
                                            MixerFileCase{"ExposedNotAnObject", R"({"exposed": ["Master"]})"},
                                            MixerFileCase{"ValueNotANumber", R"({"exposed": {"Master": "0 dB"}})"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 }  // namespace
 
@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Distances{"Negative", 1.0f, -10.0f, 2.0f, 20.0f, true},
                       Distances{"Infinite", 1.0f, std::numeric_limits<float>::infinity(), 2.0f, 20.0f, true},
                       Distances{"NotANumber", std::nanf(""), 10.0f, 2.0f, 20.0f, true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST(AudioSourceSpaceTest, EachRolloffFadesWithDistanceItsOwnWay) {
     TestEngine t;
@@ -530,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 0.5, "softest": 0.6, "heard": -20})"},
         TableCase{"FamilyNotABool",
                   R"({"clip": "Chair", "family": "yes", "role": "action", "recipe": "Chair", "heard": -20})"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST(SoundTableTest, TheAssetsTableIsReadOnceAndAMissingOneLeavesEveryVolumeAsTheGameGivesIt) {
     {

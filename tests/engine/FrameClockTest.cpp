@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"a stall of five seconds", 5.0, 1.0 / 3.0},
                       StepCase{"a suspended laptop", 3600.0, 1.0 / 3.0},
                       StepCase{"a clock read twice in a row", 0.0, 0.0}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& tested) { return "case" + std::to_string(tested.index); });
 
 TEST(FrameClockTest, AClockThatSeemsToGoBackStepsByNothingAndKeepsItsPlace) {
     FrameClock clock(10.0);

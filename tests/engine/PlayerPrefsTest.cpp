@@ -483,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"TooLarge",
                                   "{\"a\": {\"string\": \"" + std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}}",
                                   "larger than 4 MiB"}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamagedCase>& tested) { return std::string(tested.param.name); });
 
 // A file that parses keeps every entry the store understands.
 struct MixedCase {
@@ -565,7 +565,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "{\"a\": {\"float\": 1e400}, " + kGoodText + ", \"b\": {\"int\": 1.5}, \"c\": {\"float\": -2e308}}",
                   kGood,
                   {"a", "b", "c"}}),
-    [](const ::testing::TestParamInfo<MixedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MixedCase>& tested) { return std::string(tested.param.name); });
 
 // A player's progress as the game stores it: level 3, two secrets found, two
 // achievements unlocked.
@@ -676,7 +676,7 @@ INSTANTIATE_TEST_SUITE_P(
         SalvageCase{"MissingValue", ProgressText("  \"Empty\": ,\n"), {"Empty"}},
         SalvageCase{"RepeatedKeyBesideDamage",
                     ProgressText("  \"a\": {\"int\": 1},\n  \"a\": {\"int\": 2},\n  \"b\": nul,\n"), {"a", "b"}}),
-    [](const ::testing::TestParamInfo<SalvageCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SalvageCase>& tested) { return std::string(tested.param.name); });
 
 class PreferenceStoreLastGoodCopy : public PreferenceStoreTest, public ::testing::WithParamInterface<DamagedCase> {
 protected:
@@ -735,7 +735,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"OnlyNaN", "{\"a\": NaN, \"b\": {\"float\": -Infinity}}"},
                       DamagedCase{"TooLarge",
                                   "{\"a\": {\"string\": \"" + std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}}"}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamagedCase>& tested) { return std::string(tested.param.name); });
 
 // A store loaded damaged or recovered never replaces the last good copy in
 // its run, however often it saves; the next start, reading it whole, may.
@@ -975,7 +975,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
         NotAFileCase{"LinkToDevZero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
                      [](const fs::path& p) { return fs::read_symlink(p) == "/dev/zero"; }}),
-    [](const ::testing::TestParamInfo<NotAFileCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NotAFileCase>& tested) { return std::string(tested.param.name); });
 
 struct ReadFailureCase {
     const char* name;
@@ -1028,7 +1028,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFailureCase{"OpenNoPermission", FailingFileAccess::Call::Open, EACCES},
                       ReadFailureCase{"StatIoError", FailingFileAccess::Call::Fstat, EIO},
                       ReadFailureCase{"ReadIoError", FailingFileAccess::Call::Read, EIO}),
-    [](const ::testing::TestParamInfo<ReadFailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadFailureCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(PreferenceStoreTest, InterruptedCallsAreRetried) {
     for (const FailingFileAccess::Call call : {FailingFileAccess::Call::Open, FailingFileAccess::Call::Read}) {

@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Timing, WaitForSecondsTest,
                          ::testing::Values(WaitCase{31, 0.009f, 1}, WaitCase{61, 0.009f, 1}, WaitCase{31, 0.0f, 1},
                                            WaitCase{61, 0.0f, 1}, WaitCase{31, -1.0f, 1}, WaitCase{31, 1.0f, 31},
                                            WaitCase{61, 1.0f, 61}, WaitCase{31, 0.5f, 16}, WaitCase{61, 0.5f, 31}),
-                         [](const auto& info) {
-                             const WaitCase& c = info.param;
+                         [](const auto& tested) {
+                             const WaitCase& c = tested.param;
                              std::string s = std::to_string(static_cast<int>(c.seconds * 1000));
                              for (char& ch : s)
                                  if (ch == '-') ch = 'm';

@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                  engine::GameObject::Find("Back Label")->GetComponent<engine::Text>()->SetColor({0.3f, 0.3f, 0.32f, 1.0f});
              },
              {}}),
-    [](const ::testing::TestParamInfo<Case>& info) {
-        std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<Case>& tested) {
+        std::string name = tested.param.name;
         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
         return name;
     });

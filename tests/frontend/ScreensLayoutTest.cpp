@@ -98,8 +98,8 @@ std::vector<Shot> SmallWindowShots() {
     return shots;
 }
 
-std::string ShotName(const ::testing::TestParamInfo<Shot>& info) {
-    std::string name = info.param.state.name + "_" + info.param.language;
+std::string ShotName(const ::testing::TestParamInfo<Shot>& tested) {
+    std::string name = tested.param.state.name + "_" + tested.param.language;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
@@ -190,6 +190,6 @@ TEST_P(DeveloperPanelLayoutTest, PassesTheLayoutCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, DeveloperPanelLayoutTest, ::testing::Values("en", "es"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& tested) { return std::string(tested.param); });
 
 }  // namespace

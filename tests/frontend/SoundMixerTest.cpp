@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoudMix{"an attack over the slam and the laugh",
                               {"Vantrel Jumpscare", "Door Open", "Grumbo Laugh 1", "Door Forcing", "Office Ambience"},
                               1.0f}),
-    [](const auto& info) { return info.index == 0 ? std::string("EveryAttack") : std::string("AttackOverSlamAndLaugh"); });
+    [](const auto& tested) { return tested.index == 0 ? std::string("EveryAttack") : std::string("AttackOverSlamAndLaugh"); });
 
 // Each stand-in of the sound table as the game plays it, at the volume the
 // table says the game gives it: heard at the table's loudness, never at full
@@ -270,10 +270,10 @@ TEST_P(StandIns, HeardAtTheTablesLoudnessNeverAtFullScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StandIns, ::testing::ValuesIn(engine::SoundTable::Current().entries()),
-                         [](const auto& info) {
+                         [](const auto& tested) {
                              // "Button Press" and "ButtonPress" are two clips.
                              std::string name;
-                             for (char c : info.param.clip) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : tested.param.clip) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 
@@ -386,9 +386,9 @@ INSTANTIATE_TEST_SUITE_P(
         Where{"very far ahead", {0.0f, 0.0f, 80.0f}, 1.0f, 0.0f, -20.0, -20.0},
         // Not placed: alike in both ears, undimmed, wherever it is.
         Where{"2D", {-8.0f, 0.0f, 0.0f}, 0.0f, 0.0f, 0.0, 0.0}),
-    [](const auto& info) {
+    [](const auto& tested) {
         std::string name;
-        for (char c : std::string(info.param.what))
+        for (char c : std::string(tested.param.what))
             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
         return name;
     });

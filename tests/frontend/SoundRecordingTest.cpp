@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         Warning{"Drossa's steps", "Level 3", "Drossa Step",
                 [] { engine::FindObjectOfType<Level3::Drossa>()->maxTimeSpawn = 6.0f; },
                 [](RecordedNight&) {}}),
-    [](const auto& info) {
-        std::string name = info.param.clip;
+    [](const auto& tested) {
+        std::string name = tested.param.clip;
         std::erase(name, ' ');
         return name;
     });
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Attackers, Level1Attacks,
                                                       g._ruskel->active = false;
                                                   },
                                                   [](RecordedNight&) {}}),
-                         [](const auto& info) { return std::string(info.param.who); });
+                         [](const auto& tested) { return std::string(tested.param.who); });
 
 TEST_F(RecordedNight, TheMasterFadeIsHeardAsARampUpToTheRoom) {
     Open("Level 1", [] {

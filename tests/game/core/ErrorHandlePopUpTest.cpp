@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreNoticeCase{"MissingSpanish", StoreState::Missing, "es", kMissingEs},
                       StoreNoticeCase{"SettingsDamagedEnglish", StoreState::SettingsDamaged, "en", kSettingsLostEn},
                       StoreNoticeCase{"SettingsDamagedSpanish", StoreState::SettingsDamaged, "es", kSettingsLostEs}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // Losses no copy can mend, told in the player's language.
 class StoreLossNoticeTest : public ::testing::TestWithParam<const char*> {
@@ -342,6 +342,6 @@ TEST_P(StoreLossNoticeTest, TheFirstSaveThatFailsOnAFullDiskIsToldOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StoreLossNoticeTest, ::testing::Values("en", "es"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& tested) { return std::string(tested.param); });
 
 }  // namespace

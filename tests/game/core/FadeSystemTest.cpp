@@ -133,7 +133,7 @@ TEST_P(FadeRampRateTest, UpRampJumpsToMinus80AndClimbsOneDecibelPerFrameToZero) 
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, FadeRampRateTest, ::testing::Values(31.0, 61.0),
-                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "fps"; });
+                         [](const auto& tested) { return std::to_string(static_cast<int>(tested.param)) + "fps"; });
 
 struct StartValueCase {
     const char* label;
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartValueCase{"NotAWholeNumber", -40.5f, Steps(-41.5f, -80.5f)},
                       StartValueCase{"JustAboveSilent", -79.5f, {-80.5f}},
                       StartValueCase{"AboveFullVolume", 3.0f, Steps(2.0f, -80.0f)}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(FadeSystemTest, FadeInWithoutAudioStopsARunningUpRampWhereItIs) {
     Begin();
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(NextScenes, FadeNextSceneTest,
                          ::testing::Values(NextSceneCase{"NoFade", PlayOnStart::None, true, -80.0f},
                                            NextSceneCase{"FadeOutWithoutAudio", PlayOnStart::FadeOut, false, -80.0f},
                                            NextSceneCase{"FadeOutWithAudio", PlayOnStart::FadeOut, true, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 // ---------------------------------------------------------------- start and speed
 
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"FadeInWithAudio", PlayOnStart::FadeIn, true, "FadeIn",
                                 Steps(-1.0f, -80.0f), 1.0f},
                       StartCase{"FadeInWithoutAudio", PlayOnStart::FadeIn, false, "FadeIn", {}, 1.0f}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 struct SpeedCase {
     const char* label;
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, FadeSpeedTest,
                          ::testing::Values(SpeedCase{"Zero", 0.0f, 1.5f}, SpeedCase{"Negative", -1.0f, 1.5f},
                                            SpeedCase{"NaN", std::numeric_limits<float>::quiet_NaN(), 1.5f},
                                            SpeedCase{"Half", 0.5f, 0.5f}, SpeedCase{"Double", 2.0f, 2.0f}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(FadeSystemTest, SpeedParameterKeepsItsLastValueUntilTheNextFade) {
     Begin();

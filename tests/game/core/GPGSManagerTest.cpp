@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         SignInCase{"InteractiveCancelled", {SignInStatus::Canceled}, {SignInStatus::Canceled},
                    GPGSManager::LoginStatus::Disconnected, 0,
                    {"IsAuthenticated", "SignInSilently", "SignInInteractively"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(GPGSManagerTest, OfflineClientLeavesThePlayerDisconnectedQuietly) {
     GameServices::SetClient(nullptr);
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {"AUCH!"}},
         DamagedListCase{"CutInsideItsFirstEntry", R"([{"id":"AUCH!","sta)", {}},
         DamagedListCase{"NotAList", R"({"id":"AUCH!","status":3})", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // Without a copy, what the damage hid would be lost for good: the list is
 // not written over, and the unlock waits in memory.

@@ -198,7 +198,7 @@ TEST_P(LoadingScreenFadeTest, WithFadeTheKeyIsSavedFirstAndTheSceneAskedForAfter
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, LoadingScreenFadeTest, ::testing::Values(31.0, 61.0),
-                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "fps"; });
+                         [](const auto& tested) { return std::to_string(static_cast<int>(tested.param)) + "fps"; });
 
 TEST_F(LoadingScreenTest, PlayDuringTheFadeIsIgnoredWithAWarningAndTheFirstNameWins) {
     Begin();
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadingScreenEmptyNameTest,
                                            EmptyNameCase{"NoKeyWithoutFade", std::nullopt, false},
                                            EmptyNameCase{"KeptKeyWithFade", "Level 2", true},
                                            EmptyNameCase{"KeptKeyWithoutFade", "Level 2", false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(LoadingScreenTest, TwoCallsWithoutFadeInOneFrameBothRunAndTheLaterNameStays) {
     Begin();
@@ -290,7 +290,7 @@ TEST_P(LoadingScreenNoOverlayTest, GoesOnWithoutTheFade) {
 INSTANTIATE_TEST_SUITE_P(Cases, LoadingScreenNoOverlayTest,
                          ::testing::Values(NoOverlayCase{"AskedWithFade", true, 1},
                                            NoOverlayCase{"AskedWithoutFade", false, 0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(LoadingScreenTest, HandOffIsFreeAgainOnceTheLoadingSceneWasAskedFor) {
     Begin();

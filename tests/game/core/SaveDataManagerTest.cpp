@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Legacy, LegacyMigrationTest,
                                                                        "\"easterEggs\":{\"Grumbo\":false,\"Quibbet\":"
                                                                        "false,\"Drossa\":false}}",
                                                       2, 2, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SaveDataManagerTest, StoredRecordIsLoadedAndNotWrittenBack) {
     PlayerPrefs::SetString("SaveData",
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                           R"({"SavedLevelNormal":2,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})"},
         DamagedRecordCase{"CutAfterAFieldOfTheWrongType", R"({"SavedLevelNormal":"three")", kDefaults},
         DamagedRecordCase{"NotAnObject", "[3]", kDefaults}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // Without a copy, what the damage hid would be lost for good: the record is
 // not written over, and the progress waits in memory.
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                            R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":true,"Quibbet":false,"Drossa":false}})", 1},
         StoredProgressCase{"SecretsNotAnObject", R"({"SavedLevelNormal":3,"easterEggs":true})",
                            R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SaveDataManagerTest, OlderLevelKeyOutOfRangeKeepsTheStoredLevel) {
     PlayerPrefs::SetString("SaveData", Record(2));

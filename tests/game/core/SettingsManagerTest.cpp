@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":1,"sound3D":false})"},
         StoredCase{"MissingFieldsKeepDefaults", R"({"settingsAndroid":{"graphics":-1}})", 0,
                    R"({"settingsAndroid":{"graphics":-1,"highFps":false},"language":0,"sound3D":true})", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SettingsManagerTest, DamagedTextLogsTheNoSettingsWarning) {
     PlayerPrefs::SetString("Settings", "garbage");

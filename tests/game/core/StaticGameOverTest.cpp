@@ -161,6 +161,6 @@ TEST_P(BrokenStaticTest, TheMenuStillComesWithoutTheStatic) {
 INSTANTIATE_TEST_SUITE_P(Video, BrokenStaticTest,
                          ::testing::Values(BrokenVideoCase{"NeverPrepared", VideoPlayer::PrepareOutcome::Never, 5.2},
                                            BrokenVideoCase{"Error", VideoPlayer::PrepareOutcome::Fail, 1.2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace

@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      true,
                      {"Los datos guardados estaban danados"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                         false},
         DamagedTextCase{"NothingBeforeTheDamage", "@", Unfinished::DropBelowTop, "null", false},
         DamagedTextCase{"Empty", "", Unfinished::DropBelowTop, "null", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(SalvagedAchievementListTest, EntriesWholeBeforeTheDamageAreCheckedAsAWholeListIs) {
     const Achievement::SalvagedList salvaged = Achievement::SalvageJsonArray(

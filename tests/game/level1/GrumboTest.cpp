@@ -117,9 +117,9 @@ TEST_P(GrumboDeathTest, AttacksWhenHisTimeAtTheDoorRunsOutWhereverThePlayerIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Level1, GrumboDeathTest, ::testing::Combine(::testing::Values(31.0, 61.0), ::testing::ValuesIn(kDeaths)),
-                         [](const auto& info) {
-                             std::string name = std::string(std::get<1>(info.param).name) + "_" +
-                                                std::to_string(static_cast<int>(std::get<0>(info.param))) + "fps";
+                         [](const auto& tested) {
+                             std::string name = std::string(std::get<1>(tested.param).name) + "_" +
+                                                std::to_string(static_cast<int>(std::get<0>(tested.param))) + "fps";
                              for (char& ch : name)
                                  if (ch == ' ') ch = '_';
                              return name;

@@ -121,9 +121,9 @@ TEST_P(RuskelDeathTest, EachCauseEndsOnTheScreenWithItsHint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Level1, RuskelDeathTest, ::testing::Combine(::testing::Values(31.0, 61.0), ::testing::ValuesIn(kDeaths)),
-                         [](const auto& info) {
-                             std::string name = std::string(std::get<1>(info.param).name) + "_" +
-                                                std::to_string(static_cast<int>(std::get<0>(info.param))) + "fps";
+                         [](const auto& tested) {
+                             std::string name = std::string(std::get<1>(tested.param).name) + "_" +
+                                                std::to_string(static_cast<int>(std::get<0>(tested.param))) + "fps";
                              for (char& ch : name)
                                  if (ch == ' ') ch = '_';
                              return name;
@@ -165,7 +165,7 @@ TEST_P(RuskelHintTest, HintsGrowLouderAcrossHisAttackTimeFromHisSideOfTheOffice)
 }
 
 INSTANTIATE_TEST_SUITE_P(Level1, RuskelHintTest, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Sound3D" : "Sound2D"); });
+                         [](const auto& tested) { return std::string(tested.param ? "Sound3D" : "Sound2D"); });
 
 TEST_F(RuskelTest, HidingStillOutlastsHimWhileTheDoorAndGrumboWait) {
     Open(31.0, [](GameController& g) {

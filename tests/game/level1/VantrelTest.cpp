@@ -230,9 +230,9 @@ INSTANTIATE_TEST_SUITE_P(Level1, VantrelDeathTest,
                          ::testing::Combine(::testing::Values(31.0, 61.0),
                                             ::testing::Values(DeathCase{"at_the_centre", false},
                                                               DeathCase{"at_the_computer", true})),
-                         [](const auto& info) {
-                             return std::string(std::get<1>(info.param).name) + "_" +
-                                    std::to_string(static_cast<int>(std::get<0>(info.param))) + "fps";
+                         [](const auto& tested) {
+                             return std::string(std::get<1>(tested.param).name) + "_" +
+                                    std::to_string(static_cast<int>(std::get<0>(tested.param))) + "fps";
                          });
 
 TEST_F(VantrelTest, AShockJustBeforeTheDoorGivesWayDoesNotBringTheForcingBack) {

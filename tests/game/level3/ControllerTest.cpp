@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, Level3WinTest,
                                            EndingCase{"NoQuibbet", {true, false, true}, "Thanks For Playing"},
                                            EndingCase{"NoDrossa", {true, true, false}, "Thanks For Playing"},
                                            EndingCase{"None", {}, "Thanks For Playing"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 class Level3ControllerTest : public Level3Test {};
 

@@ -122,6 +122,6 @@ TEST_P(BrokenIntroTest, AnIntroThatCannotPlayIsSkipped) {
 INSTANTIATE_TEST_SUITE_P(Video, BrokenIntroTest,
                          ::testing::Values(BrokenIntroCase{"NeverPrepared", VideoPlayer::PrepareOutcome::Never, 5.3},
                                            BrokenIntroCase{"Error", VideoPlayer::PrepareOutcome::Fail, 1.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdarg>
 #include <cstdio>
 #include <sstream>
 
@@ -90,9 +91,13 @@ bool ShowsVideo(const engine::RawImage& image) {
     return false;
 }
 
-std::string Format(const char* format, double a, double b = 0.0) {
+// printf's own checks apply to every caller's format.
+__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
     char text[160];
-    std::snprintf(text, sizeof text, format, a, b);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
     return text;
 }
 
@@ -307,7 +312,7 @@ struct LayoutCheck::Impl {
         const float canvasSize = static_cast<float>(smallest) / d.scale;
         if (std::lround(canvasSize) < kSmallestTextSize)
             Fault(LayoutFault::Kind::TooSmall, text->gameObject(),
-                  Format("%.0f px on the canvas, the smallest is %.0f", canvasSize, kSmallestTextSize) + ": \"" +
+                  Format("%.0f px on the canvas, the smallest is %d", canvasSize, kSmallestTextSize) + ": \"" +
                       text->text().substr(0, 60) + "\"");
         if (InDisabledControl(text->gameObject())) return;
         const float n = static_cast<float>(inked);
@@ -379,7 +384,7 @@ struct LayoutCheck::Impl {
             }
         if (white * 10 >= all * 9)
             Fault(LayoutFault::Kind::WhiteImage, d.graphic->gameObject(),
-                  Format("%.0f by %.0f px, no picture", x1 - x0, y1 - y0));
+                  Format("%d by %d px, no picture", x1 - x0, y1 - y0));
     }
 
     void CheckControls() {
