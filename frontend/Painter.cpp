@@ -149,6 +149,7 @@ void Painter::Paint() {
                                 canvas});
     text_.EndFrame();
     scaledPictures_.EndFrame();
+    videos_->EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -389,6 +390,8 @@ SDL_Texture* Painter::SpriteTexture(const std::string& name) {
 
 void Painter::Polygon(const std::vector<glm::vec2>& corners, const std::vector<engine::Color32>& colors) {
     if (corners.size() < 3 || colors.size() != corners.size()) return;
+    // A faded-out veil still costs the software renderer a whole pass.
+    if (std::all_of(colors.begin(), colors.end(), [](engine::Color32 c) { return c.a == 0; })) return;
     scratch_.clear();
     indices_.clear();
     for (std::size_t i = 0; i < corners.size(); ++i) {
