@@ -65,7 +65,8 @@ Painter::Painter(SDL_Renderer* renderer, const AssetIndex& assets, const std::fi
       videos_(std::make_unique<VideoStandIn>(renderer)),
       pictures_(renderer),
       backdrop_(renderer),
-      scaledPictures_(renderer) {
+      scaledPictures_(renderer),
+      poses_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -75,6 +76,22 @@ Painter::~Painter() {
 }
 
 void Painter::Cached(const std::string& key, const std::function<void()>& draw) { pictures_.Copy(key, draw); }
+
+void Painter::Pose(const std::string& key, glm::vec2 min, glm::vec2 max, const std::function<void()>& draw) {
+    // An inset is squeezed: its poses are not the view's.
+    if (insetPass_) return draw();
+    const SDL_FPoint a = ToScreen({min.x, max.y});
+    const SDL_FPoint b = ToScreen({max.x, min.y});
+    // A pixel's room either way for edges that round outwards.
+    const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))) - 1;
+    const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y))) - 1;
+    const int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))) + 1;
+    const int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y))) + 1;
+    SDL_Rect canvas;
+    SDL_RenderGetClipRect(renderer_, &canvas);
+    if (canvas.w <= 0 || canvas.h <= 0) SDL_GetRendererOutputSize(renderer_, &canvas.w, &canvas.h);
+    poses_.Draw(key, {x0, y0, x1 - x0, y1 - y0}, canvas, draw);
+}
 
 SDL_FPoint Painter::ToScreen(glm::vec2 canvas) const {
     canvas = insetOffset_ + canvas * insetScale_;
@@ -150,6 +167,7 @@ void Painter::Paint() {
     text_.EndFrame();
     scaledPictures_.EndFrame();
     videos_->EndFrame();
+    poses_.EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

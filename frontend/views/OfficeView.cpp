@@ -361,8 +361,15 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
             p.Cached("door" + std::to_string(light) + (lit ? "lit" : ""), [&] { DrawDoorway(p, light, lit); });
             if (facing) {
                 const float shine = flashing ? 1.0f : 0.0f;
-                if (grumbo == side) DrawFigure(p, grumboLooks, {960, 230}, 640, shine);
-                else if (ruskel == side) DrawFigure(p, Figure::Ruskel, {960, 230}, 680, shine);
+                // Standing in the doorway he holds still: a kept picture.
+                const auto standing = [&](Figure who, float height) {
+                    const float u = height / 10.0f;
+                    p.Pose(PoseKey("door figure", {static_cast<float>(who), height, shine}),
+                           glm::vec2{960.0f - 3.6f * u, 230.0f - 0.2f * u}, glm::vec2{960.0f + 3.6f * u, 230.0f + 10.6f * u},
+                           [&] { DrawFigure(p, who, {960, 230}, height, shine); });
+                };
+                if (grumbo == side) standing(grumboLooks, 640);
+                else if (ruskel == side) standing(Figure::Ruskel, 680);
             }
             if (lit) DrawBeam(p);
             break;
@@ -370,7 +377,9 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
         case kHide:
             p.Cached("under" + std::to_string(light), [&] { DrawUnderDesk(p, light); });
             // Searching the room, he is seen from the knees down.
-            if (!moving && shown("Ruskel") && !gameOver) DrawFigure(p, Figure::Ruskel, {960, 300}, 1500, 0.3f);
+            if (!moving && shown("Ruskel") && !gameOver)
+                p.Pose("ruskel searching", {960.0f - 540.0f, 270.0f}, {960.0f + 540.0f, 300.0f + 1590.0f},
+                       [&] { DrawFigure(p, Figure::Ruskel, {960, 300}, 1500, 0.3f); });
             break;
         case kPc:
             p.Cached(deskKey, [&] { DrawDesk(p, light, door); });
