@@ -86,6 +86,7 @@ public:
     // blended over what lies under it.
     void Pose(const std::string& key, glm::vec2 min, glm::vec2 max, const std::function<void()>& draw);
     const PosePictures& poses() const { return poses_; }
+    const VideoStandIn& videos() const { return *videos_; }
     // The kept picture under a window's veil (for the tests).
     const BackdropCache& backdrop() const { return backdrop_; }
 

@@ -248,15 +248,7 @@ void DrawVent(Painter& p, const engine::ViewTable& t) {
         switch (s.what) {
             // The flash is aimed at whoever is there: he stands out of the
             // walls' dark, which fades faster behind him.
-            case 0: {
-                // Opaque all through, so a kept picture of him blends to the same pixels.
-                const float lit = flashing ? std::max(light, 0.85f) : 0.0f;
-                const float gold = t.Value("quibbetGold") ? 1.0f : 0.0f;
-                p.Pose(PoseKey("quibbet", {s.at.x, s.at.y, s.unit, lit, gold}),
-                       s.at + glm::vec2{-0.5f, -0.6f} * s.unit, s.at + glm::vec2{0.5f, 0.45f} * s.unit,
-                       [&] { DrawCrawler(p, s.at, s.unit, quibbetSkin, kQuibbetEye, lit); });
-                break;
-            }
+            case 0: DrawCrawler(p, s.at, s.unit, quibbetSkin, kQuibbetEye, flashing ? std::max(light, 0.85f) : 0.0f); break;
             case 1: DrawCrawler(p, s.at, s.unit, kPhantomSkin, kPhantomEye, std::max(light, 0.85f)); break;
             default: DrawCake(p, s.at, s.unit, light); break;
         }

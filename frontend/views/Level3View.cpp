@@ -277,17 +277,8 @@ void DrawNight(Painter& p, const engine::ViewTable& t) {
         const glm::vec3 top = head->transform()->position();
         const glm::vec3 h = project(top);
         const glm::vec3 feet = project(drossa->transform()->position());
-        if (h.z > kNear && feet.z > kNear) {
-            const glm::vec2 f2(feet);
-            const glm::vec2 h2(h);
-            const float u = unitAt(top);
-            const float light = beam.At(top);
-            // She is opaque all through, so a kept picture of her blends to the same pixels.
-            p.Pose(PoseKey("drossa", {f2.x, f2.y, h2.x, h2.y, u, light, gold ? 1.0f : 0.0f}),
-                   glm::vec2{std::min(f2.x, h2.x) - 0.45f * u, std::min(f2.y, h2.y) - 0.05f * u},
-                   glm::vec2{std::max(f2.x, h2.x) + 0.45f * u, std::max(f2.y, h2.y) + 0.25f * u},
-                   [&] { DrawDrossa(p, f2, h2, u, gold, light); });
-        }
+        if (h.z > kNear && feet.z > kNear)
+            DrawDrossa(p, glm::vec2(feet), glm::vec2(h), unitAt(top), gold, beam.At(top));
     }
     if (beam.on) {
         // Where the beam falls, a pool of light.
