@@ -210,6 +210,12 @@ void BM_LiveLevel2JumpscareUnderStatic(benchmark::State& state) {
 void BM_LiveLevel3JumpscareUnderStatic(benchmark::State& state) {
     DrawLive(state, {"Level 3", 7, 38.0, StaticFadingIn});
 }
+void BM_LiveLevel2GameOverMenu(benchmark::State& state) {
+    DrawLive(state, {"Level 2", 7, 66.9, [] {
+                         const engine::GameObject* menu = Find("Game Over Menu");
+                         return menu && menu->activeInHierarchy();
+                     }});
+}
 void BM_LiveIntro(benchmark::State& state) {
     DrawLive(state, {"", 1, 1.0, [] { return engine::SceneManager::GetActiveSceneName() == "TamselGames Intro" &&
                                              engine::Time::timeAsDouble() >= 3.0; }});
@@ -229,6 +235,7 @@ LIVE(BM_LiveDrossaInView, 45);
 LIVE(BM_LiveLevel1JumpscareUnderStatic, 60);
 LIVE(BM_LiveLevel2JumpscareUnderStatic, 60);
 LIVE(BM_LiveLevel3JumpscareUnderStatic, 60);
+LIVE(BM_LiveLevel2GameOverMenu, 90);
 LIVE(BM_LiveIntro, 60);
 LIVE(BM_LiveTrailer, 300);
 

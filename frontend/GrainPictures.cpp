@@ -43,7 +43,7 @@ SDL_Texture* GrainPictures::Make(const Key& key, int w, int h) {
     }
     SDL_UpdateTexture(noise, nullptr, pixels.data(), noiseW * 4);
 
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (!target || SDL_SetRenderTarget(renderer_, target) != 0) {
         if (target) SDL_DestroyTexture(target);
@@ -52,14 +52,11 @@ SDL_Texture* GrainPictures::Make(const Key& key, int w, int h) {
     }
     SDL_SetTextureColorMod(noise, kGrainTint.r, kGrainTint.g, kGrainTint.b);
     SDL_SetTextureAlphaMod(noise, key.alpha);
-    if (key.opaque) {
-        SDL_SetRenderDrawColor(renderer_, key.r, key.g, key.b, 255);
-        SDL_RenderClear(renderer_);
-        SDL_SetTextureBlendMode(noise, SDL_BLENDMODE_BLEND);
-    } else {
-        // The grain's alpha goes into the picture, to be blended with it.
-        SDL_SetTextureBlendMode(noise, SDL_BLENDMODE_NONE);
-    }
+    SDL_SetRenderDrawColor(renderer_, key.r, key.g, key.b, 255);
+    SDL_RenderClear(renderer_);
+    // On its colour the grain is blended in; see-through, it is the grain's
+    // own colours, its alpha given when it is drawn.
+    SDL_SetTextureBlendMode(noise, key.opaque ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, noise, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, previous);
     SDL_DestroyTexture(noise);
@@ -71,7 +68,12 @@ void GrainPictures::Draw(const SDL_Rect& dst, std::int64_t frame, std::uint8_t a
                          std::uint8_t coverAlpha) {
     if (dst.w <= 0 || dst.h <= 0) return;
     if (!under && alpha == 0) return;
-    const Key key{dst.w, dst.h, alpha, under.has_value(), under ? under->r : Uint8{0}, under ? under->g : Uint8{0},
+    const Key key{dst.w,
+                  dst.h,
+                  under ? alpha : Uint8{255},
+                  under.has_value(),
+                  under ? under->r : Uint8{0},
+                  under ? under->g : Uint8{0},
                   under ? under->b : Uint8{0}};
     auto it = kept_.find(key);
     if (it == kept_.end()) {
@@ -88,14 +90,10 @@ void GrainPictures::Draw(const SDL_Rect& dst, std::int64_t frame, std::uint8_t a
     const std::uint32_t m = Mix(static_cast<std::uint64_t>(frame));
     const SDL_Rect src{static_cast<int>(m % static_cast<std::uint32_t>(kept.w - dst.w + 1)),
                        static_cast<int>((m >> 16) % static_cast<std::uint32_t>(kept.h - dst.h + 1)), dst.w, dst.h};
-    if (under && coverAlpha == 255) {
-        SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureAlphaMod(kept.texture, 255);
-    } else {
-        SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(kept.texture, under ? coverAlpha : Uint8{255});
-    }
-    if (under && coverAlpha == 0) return;
+    const std::uint8_t shown = under ? coverAlpha : alpha;
+    if (shown == 0) return;
+    SDL_SetTextureBlendMode(kept.texture, shown == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(kept.texture, shown);
     SDL_RenderCopy(renderer_, kept.texture, &src, &dst);
     ++copies_;
 }

@@ -13,11 +13,14 @@
 
 namespace frontend {
 
-// Rule: a picture is kept per drawn size, grain alpha and the colour under
-// the grain (none: see-through grain over whatever is drawn). The grain's
-// look depends on nothing else, and which part of it a frame shows on the
-// frame number alone, so a kept picture shows exactly what a fresh one would.
-// Pictures not asked for in a while are dropped.
+// Rule: a picture is kept per drawn size and, for grain on a colour, that
+// colour and the grain's alpha on it; see-through grain is one opaque
+// picture of the grain's own colours, blended at the alpha asked for (the
+// software renderer blends a picture without an alpha channel at one alpha
+// several times faster than one with it). The grain's look depends on
+// nothing else, and which part of it a frame shows on the frame number alone,
+// so a kept picture shows exactly what a fresh one would. Pictures not asked
+// for in a while are dropped.
 class GrainPictures {
 public:
     explicit GrainPictures(SDL_Renderer* renderer) : renderer_(renderer) {}

@@ -87,6 +87,7 @@ public:
     void Pose(const std::string& key, glm::vec2 min, glm::vec2 max, const std::function<void()>& draw);
     const PosePictures& poses() const { return poses_; }
     const VideoStandIn& videos() const { return *videos_; }
+    const FillPictures& fills() const { return fills_; }
     // The kept picture under a window's veil (for the tests).
     const BackdropCache& backdrop() const { return backdrop_; }
 
@@ -99,6 +100,7 @@ private:
     void DrawMesh(const engine::Graphic& graphic, glm::vec2 pivot, SDL_Texture* texture, const engine::Color* replace,
                   float sliceBorder = 0.0f);
     bool DrawAsRect(SDL_Texture* texture, float sliceBorder);
+    bool DrawGradient();
     void DrawSliced(SDL_Texture* texture, const SDL_FRect& dst, float border);
     void DrawNeutralPlate(const engine::Graphic& graphic, glm::vec2 pivot);
     void DrawVideo(const engine::RawImage& image, const engine::VideoPlayer& video, glm::vec2 pivot);
@@ -125,6 +127,7 @@ private:
     BackdropCache backdrop_;
     ScaledPictures scaledPictures_;
     PosePictures poses_;
+    FillPictures fills_;
     std::vector<DrawItem>* collect_ = nullptr;  // the UI pass gathers, then draws
     std::vector<DrawItem> items_;
     std::vector<SDL_Vertex> scratch_;

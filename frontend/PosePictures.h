@@ -1,9 +1,9 @@
 #pragma once
-// Close-ups of the characters: large polygons the software renderer fills
-// slowly, frame after frame the same while a character holds his pose. Each
-// pose is drawn once into a see-through picture the size of the output, in
-// the very place the view draws it, and the part it covers is copied from
-// then on.
+// Close-ups of the characters, and the panels shaded from one colour to
+// another: polygons the software renderer fills slowly, frame after frame the
+// same while a character holds his pose or a panel its place. Each pose is
+// drawn once into a see-through picture the size of the output, in the very
+// place it is drawn, and the part it covers is copied from then on.
 
 #include <SDL.h>
 

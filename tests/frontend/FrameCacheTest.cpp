@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -316,6 +317,64 @@ TEST(GrainPicturesTest, AFrameOfGrainFromAKeptPictureIsTheOneAFreshPictureShows)
     }
 }
 
+// The largest difference of one channel between two pictures.
+int MostApart(const frontend::Picture& a, const frontend::Picture& b) {
+    if (a.width != b.width || a.height != b.height) return 256;
+    int most = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const engine::Color32 p = a.At(x, y);
+            const engine::Color32 q = b.At(x, y);
+            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    return most;
+}
+
+TEST(FillPicturesTest, AVeilCopiedFromAPictureOfItsColourLooksAsTheFillItself) {
+    struct Case {
+        const char* name;
+        SDL_FRect dst;
+        SDL_Color color;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"a faint black veil over everything", {0.0f, 0.0f, kWidth, kHeight}, {0, 0, 0, 13}, true},
+        {"a dark veil", {0.0f, 0.0f, kWidth, kHeight}, {0, 0, 0, 200}, true},
+        {"a coloured fade almost opaque", {0.0f, 0.0f, kWidth, kHeight}, {200, 100, 200, 254}, true},
+        {"a letterboxed veil, cut to whole pixels", {0.6f, 20.4f, kWidth - 1.2f, kHeight - 40.9f}, {30, 40, 50, 128}, true},
+        {"hanging off the output", {-100.5f, -50.2f, kWidth, kHeight}, {0, 0, 0, 90}, true},
+        {"a small panel, filled as it is", {10.0f, 10.0f, 100.0f, 50.0f}, {0, 0, 0, 128}, false},
+        {"an opaque fill, written as it is", {0.0f, 0.0f, kWidth, kHeight}, {10, 10, 10, 255}, false},
+    };
+    std::string error;
+    Canvas canvas(error);
+    ASSERT_TRUE(canvas.ok()) << error;
+    SDL_Renderer* renderer = canvas.renderer();
+    const SDL_Rect clip{0, 0, kWidth, kHeight};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frontend::FillPictures fills(renderer);
+        const frontend::Picture direct = Underlaid(canvas, [&] {
+            SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(renderer, &c.dst);
+        });
+        for (int frame = 0; frame < 2; ++frame) {
+            bool copied = false;
+            const frontend::Picture kept = Underlaid(canvas, [&] {
+                SDL_RenderSetClipRect(renderer, &clip);
+                copied = fills.Fill(c.dst, c.color);
+                SDL_RenderSetClipRect(renderer, nullptr);
+            });
+            EXPECT_EQ(copied, c.copied);
+            if (copied) {
+                EXPECT_LE(MostApart(kept, direct), 2);
+            }
+            fills.EndFrame();
+        }
+        EXPECT_EQ(fills.copies(), c.copied ? 2 : 0);
+    }
+}
+
 // An opaque figure: a body and a head, in two colours.
 void Figure(SDL_Renderer* renderer, float x, float y, SDL_Color body, SDL_Color head) {
     const SDL_Vertex v[] = {{{x, y}, body, {0, 0}},           {{x + 40.3f, y + 70.6f}, body, {0, 0}},
@@ -390,6 +449,13 @@ float StaticAlpha() {
 // What a kept picture a state draws from counts.
 int Poses(frontend::Painter& p) { return p.poses().copies(); }
 int Grain(frontend::Painter& p) { return p.videos().grain().copies(); }
+int Fills(frontend::Painter& p) { return p.fills().copies(); }
+
+float AlphaOf(const char* object) {
+    const engine::GameObject* g = Find(object);
+    const auto* graphic = g && g->activeInHierarchy() ? g->GetComponent<engine::Graphic>() : nullptr;
+    return graphic ? graphic->color().a : 0.0f;
+}
 
 // Steps the engine until `reached`, turning the player round (level 2) once
 // the clock passes `turnAt` when that is not negative.
@@ -424,6 +490,10 @@ TEST(KeptPicturesTest, EachLiveStateDrawnFromKeptPicturesShowsWhatAFreshDrawingS
         {"Quibbet's catch under the static fading in", "Level 2", nullptr, 50.0, [] { return StaticAlpha() > 0.3f; },
          Grain},
         {"the static over Drossa's catch", "Level 3", nullptr, -1.0, [] { return StaticAlpha() >= 1.0f; }, Grain},
+        {"a level coming out of its fade", "Level 2", nullptr, -1.0,
+         [] { return engine::SceneManager::GetActiveSceneName() == "Level 2" && AlphaOf("FadeSystem") > 0.0f && AlphaOf("FadeSystem") < 0.8f; },
+         Fills},
+        {"level 1's power cut", "Level 1", nullptr, -1.0, [] { return AlphaOf("Black Screen") > 0.1f; }, Fills},
         {"the trailer", "Final Trailer", nullptr, -1.0, [] { return engine::Time::timeAsDouble() >= 12.0; }, Grain},
         {"the intro", "TamselGames Intro", nullptr, -1.0, [] { return engine::Time::timeAsDouble() >= 4.0; }, Grain},
     };
