@@ -63,23 +63,40 @@ void PictureCache::FitOutput() {
     height_ = h;
 }
 
+SDL_Texture* PictureCache::Make(const std::function<void()>& draw) {
+    SDL_Texture* texture = MakeTarget(renderer_, width_, height_);
+    if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    draw();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return texture;
+}
+
 void PictureCache::Copy(const std::string& key, const std::function<void()>& draw) {
     FitOutput();
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
-        SDL_Texture* texture = MakeTarget(renderer_, width_, height_);
-        if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
-            if (texture) SDL_DestroyTexture(texture);
+        SDL_Texture* texture = Make(draw);
+        if (!texture) {
             draw();  // no picture to keep: drawn the slow way each time
             return;
         }
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        draw();
-        SDL_SetRenderTarget(renderer_, nullptr);
         it = pictures_.emplace(key, texture).first;
     }
     CopyWhole(renderer_, it->second);
+}
+
+void PictureCache::Prepare(const std::string& key, const std::function<void()>& draw) {
+    FitOutput();
+    if (pictures_.count(key)) return;
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (SDL_Texture* texture = Make(draw)) pictures_.emplace(key, texture);
+    SDL_RenderSetClipRect(renderer_, clip.w > 0 ? &clip : nullptr);
 }
 
 ScaledPictures::ScaledPictures(SDL_Renderer* renderer) : renderer_(renderer) {

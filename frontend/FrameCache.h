@@ -37,9 +37,14 @@ public:
     // Copies the picture kept under `key`, made by `draw` the first time
     // (drawn straight to the output when no picture can be made).
     void Copy(const std::string& key, const std::function<void()>& draw);
+    // Makes the picture kept under `key` now, if it is not there yet, so
+    // that the frame that first shows it copies it like any other.
+    void Prepare(const std::string& key, const std::function<void()>& draw);
+    bool Has(const std::string& key) const { return pictures_.count(key) != 0; }
 
 private:
     void FitOutput();
+    SDL_Texture* Make(const std::function<void()>& draw);
 
     SDL_Renderer* renderer_;
     std::map<std::string, SDL_Texture*, std::less<>> pictures_;

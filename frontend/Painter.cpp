@@ -78,6 +78,8 @@ Painter::~Painter() {
 
 void Painter::Cached(const std::string& key, const std::function<void()>& draw) { pictures_.Copy(key, draw); }
 
+void Painter::Prepare(const std::string& key, const std::function<void()>& draw) { pictures_.Prepare(key, draw); }
+
 void Painter::Pose(const std::string& key, glm::vec2 min, glm::vec2 max, const std::function<void()>& draw) {
     // An inset is squeezed: its poses are not the view's.
     if (insetPass_) return draw();

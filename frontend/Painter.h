@@ -80,6 +80,10 @@ public:
     // Draws what `draw` draws, from a picture made the first time: for the
     // views' still backgrounds, which cost the software renderer dearly.
     void Cached(const std::string& key, const std::function<void()>& draw);
+    // Makes the picture `Cached` will copy under `key` now, ahead of the frame
+    // that first needs it.
+    void Prepare(const std::string& key, const std::function<void()>& draw);
+    const PictureCache& pictures() const { return pictures_; }
     // Draws what `draw` draws within [min, max] on the canvas, from a kept
     // picture of the pose `key` names wholly (PosePictures' rule): for the
     // close-ups of the characters. Only for opaque drawings: the picture is

@@ -537,4 +537,23 @@ TEST(KeptPicturesTest, EachLiveStateDrawnFromKeptPicturesShowsWhatAFreshDrawingS
     TTF_Quit();
 }
 
+TEST(KeptPicturesTest, TheOfficeAtEveryStageOfTheForcedDoorIsMadeWithTheLevelsFirstFrame) {
+    Gloamwick::Scenes::RegisterAll();
+    engine::LocalizationSettings::SetSelectedLocale(engine::LocalizationSettings::GetLocale("en"));
+    engine::testing::TestEngine t(30.0);
+    Gloamwick::testing::MarkStartUpWindowsSeen();
+    t.engine().BeforeNextSceneLoad([] { engine::SceneManager::LoadScene("Level 1"); });
+    t.engine().LoadFirstScene("Pre Load");
+    ASSERT_TRUE(t.RunUntil([] { return engine::SceneManager::GetActiveSceneName() == "Level 1"; }, 10.0));
+    std::string error;
+    Canvas canvas(error);
+    ASSERT_TRUE(canvas.ok()) << error;
+    const frontend::PictureCache& pictures = canvas.painter().pictures();
+    EXPECT_FALSE(pictures.Has("desk3"));
+    canvas.Draw();
+    for (const char* key : {"desk0", "desk1", "desk2", "desk3", "door1.000000", "door1.000000lit", "door0.350000",
+                            "door0.350000lit", "under1.000000", "under0.350000"})
+        EXPECT_TRUE(pictures.Has(key)) << key;
+}
+
 }  // namespace
