@@ -153,7 +153,9 @@ void DrawLive(benchmark::State& state, Live live) {
         state.SkipWithError(error.c_str());
         return;
     }
-    for (int i = 0; i < 30 * 120 && !live.reached(); ++i) {
+    // A second of play drawn at the least: what a scene makes with its first
+    // frame is made before the timing, as it is in play.
+    for (int i = 0; i < 30 * 120 && (i < 30 || !live.reached()); ++i) {
         if (live.turnAt >= 0.0 && engine::Time::timeAsDouble() >= live.turnAt) {
             if (engine::GameObject* turn = Find("Turn"); turn && turn->activeInHierarchy()) {
                 const glm::vec2 at = engine::CanvasCentreOf(turn);
@@ -184,7 +186,7 @@ void DrawLive(benchmark::State& state, Live live) {
 // The nights the screens' catalogue pictures (scripts/screens.table): seed 7
 // plays each level without a touch until its catch.
 void BM_LivePowerCut(benchmark::State& state) {
-    DrawLive(state, {"Level 1", 7, 60.0, [] { return AlphaOf("Black Screen") > 0.05f; }});
+    DrawLive(state, {"Level 1", 7, 55.0, [] { return AlphaOf("Black Screen") > 0.05f; }});
 }
 void BM_LiveLevel1GameOverOffice(benchmark::State& state) {
     DrawLive(state, {"Level 1", 7, 60.0, [] { return ViewValue("gameOver") != 0; }});
