@@ -153,10 +153,11 @@ void VideoStandIn::Draw(Painter& p, const engine::RawImage& image, const engine:
         const int index = slide > 0.0 ? std::clamp(static_cast<int>(t / slide), 0, kStills) : kStills;
         const double local = t - index * slide;
         const float shown = Ramp(local, 0.0, 0.8) * (1.0f - Ramp(local, slide - 0.8, slide));
-        p.Rect(min, max, {0, 0, 0, Alpha(alpha)});
         if (index < kStills) {
+            // A whole opaque picture: the black under it would never show.
             p.Cached("still" + std::to_string(index), [&p, index] { DrawStill(p, index); });
         } else {
+            p.Rect(min, max, {0, 0, 0, Alpha(alpha)});
             p.Label("Gloamwick", (min + max) * 0.5f + glm::vec2{0.0f, 70.0f}, 96.0f, kAccent);
         }
         p.Rect(min, max, {0, 0, 0, Alpha(1.0f - shown * alpha)});
