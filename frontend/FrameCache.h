@@ -37,9 +37,14 @@ public:
     // Copies the picture kept under `key`, made by `draw` the first time
     // (drawn straight to the output when no picture can be made).
     void Copy(const std::string& key, const std::function<void()>& draw);
+    // Makes the picture kept under `key` now, if it is not there yet, so
+    // that the frame that first shows it copies it like any other.
+    void Prepare(const std::string& key, const std::function<void()>& draw);
+    bool Has(const std::string& key) const { return pictures_.count(key) != 0; }
 
 private:
     void FitOutput();
+    SDL_Texture* Make(const std::function<void()>& draw);
 
     SDL_Renderer* renderer_;
     std::map<std::string, SDL_Texture*, std::less<>> pictures_;
@@ -89,6 +94,45 @@ private:
     SDL_Renderer* renderer_;
     bool software_;
     std::map<Key, Kept> kept_;
+};
+
+// A translucent fill as wide as a veil or a fade costs the software renderer
+// a blend per pixel; a picture without an alpha channel blended at one alpha
+// costs it a third of that. Large fills are copied, at their alpha, from a
+// picture of their colour the size of the output: the same pixels a fill
+// gives to within two levels of each channel's 255.
+// Rule: a picture per colour (its alpha is the copy's) and output size; only
+// the fills worth it come here, a few colours at a time, each dropped when
+// not asked for in a while.
+class FillPictures {
+public:
+    explicit FillPictures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~FillPictures();
+    FillPictures(const FillPictures&) = delete;
+    FillPictures& operator=(const FillPictures&) = delete;
+
+    // Blends `color` over `dst` (output pixels) as SDL_RenderFillRectF would;
+    // false, having drawn nothing, for a fill better made as it is.
+    bool Fill(const SDL_FRect& dst, SDL_Color color);
+    // Ends a frame: drops the colours not asked for in a while.
+    void EndFrame();
+    // How many fills were copied (for the tests).
+    int copies() const { return copies_; }
+
+private:
+    struct Key {
+        int w, h;
+        std::uint8_t r, g, b;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Kept {
+        SDL_Texture* texture;
+        int idle;
+    };
+
+    SDL_Renderer* renderer_;
+    std::map<Key, Kept> kept_;
+    int copies_ = 0;
 };
 
 // One graphic of the UI pass, where the walk met it.

@@ -65,7 +65,9 @@ Painter::Painter(SDL_Renderer* renderer, const AssetIndex& assets, const std::fi
       videos_(std::make_unique<VideoStandIn>(renderer)),
       pictures_(renderer),
       backdrop_(renderer),
-      scaledPictures_(renderer) {
+      scaledPictures_(renderer),
+      poses_(renderer),
+      fills_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -75,6 +77,24 @@ Painter::~Painter() {
 }
 
 void Painter::Cached(const std::string& key, const std::function<void()>& draw) { pictures_.Copy(key, draw); }
+
+void Painter::Prepare(const std::string& key, const std::function<void()>& draw) { pictures_.Prepare(key, draw); }
+
+void Painter::Pose(const std::string& key, glm::vec2 min, glm::vec2 max, const std::function<void()>& draw) {
+    // An inset is squeezed: its poses are not the view's.
+    if (insetPass_) return draw();
+    const SDL_FPoint a = ToScreen({min.x, max.y});
+    const SDL_FPoint b = ToScreen({max.x, min.y});
+    // A pixel's room either way for edges that round outwards.
+    const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))) - 1;
+    const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y))) - 1;
+    const int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))) + 1;
+    const int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y))) + 1;
+    SDL_Rect canvas;
+    SDL_RenderGetClipRect(renderer_, &canvas);
+    if (canvas.w <= 0 || canvas.h <= 0) SDL_GetRendererOutputSize(renderer_, &canvas.w, &canvas.h);
+    poses_.Draw(key, {x0, y0, x1 - x0, y1 - y0}, canvas, draw);
+}
 
 SDL_FPoint Painter::ToScreen(glm::vec2 canvas) const {
     canvas = insetOffset_ + canvas * insetScale_;
@@ -149,6 +169,9 @@ void Painter::Paint() {
                                 canvas});
     text_.EndFrame();
     scaledPictures_.EndFrame();
+    videos_->EndFrame();
+    poses_.EndFrame();
+    fills_.EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -269,6 +292,7 @@ void Painter::DrawMesh(const engine::Graphic& graphic, glm::vec2 pivot, SDL_Text
     // Invisible overlays and blockers cost nothing.
     if (!anyVisible) return;
     if (scratch_.size() == 4 && DrawAsRect(texture, sliceBorder)) return;
+    if (scratch_.size() == 4 && !texture && DrawGradient()) return;
     SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
 }
@@ -294,6 +318,8 @@ bool Painter::DrawAsRect(SDL_Texture* texture, float sliceBorder) {
     const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
     const SDL_Color c = v[0].color;
     if (!texture) {
+        // A veil or a fade: copied from a picture of its colour.
+        if (fills_.Fill(dst, c)) return true;
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         // An opaque fill is a plain write, much cheaper than a blend.
         if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -318,6 +344,38 @@ bool Painter::DrawAsRect(SDL_Texture* texture, float sliceBorder) {
         if ((v[k].tex_coord.y == 0.0f) != (v[k].position.y == minY)) return false;
     }
     SDL_RenderCopyF(renderer_, scaledPictures_.Fit(texture, dst), nullptr, &dst);
+    return true;
+}
+
+// An opaque upright quad whose corners differ in colour (a panel's
+// gradient): the software renderer shades it pixel by pixel, so while it
+// stays where it is it comes from a kept picture.
+bool Painter::DrawGradient() {
+    const SDL_Vertex* v = scratch_.data();
+    std::vector<float> pose;
+    for (int k = 0; k < 4; ++k) {
+        if (v[k].color.a != 255) return false;
+        const bool onX = v[k].position.x == v[0].position.x || v[k].position.x == v[2].position.x;
+        const bool onY = v[k].position.y == v[0].position.y || v[k].position.y == v[2].position.y;
+        if (!onX || !onY) return false;
+        pose.insert(pose.end(), {v[k].position.x, v[k].position.y, static_cast<float>(v[k].color.r),
+                                 static_cast<float>(v[k].color.g), static_cast<float>(v[k].color.b)});
+    }
+    std::string key = "gradient";
+    for (float f : pose) key.append(reinterpret_cast<const char*>(&f), sizeof f);
+    const int x0 = static_cast<int>(std::floor(std::min(v[0].position.x, v[2].position.x))) - 1;
+    const int y0 = static_cast<int>(std::floor(std::min(v[0].position.y, v[2].position.y))) - 1;
+    const int x1 = static_cast<int>(std::ceil(std::max(v[0].position.x, v[2].position.x))) + 1;
+    const int y1 = static_cast<int>(std::ceil(std::max(v[0].position.y, v[2].position.y))) + 1;
+    SDL_Rect canvas{0, 0, 0, 0};
+    SDL_RenderGetClipRect(renderer_, &canvas);
+    if (canvas.w <= 0 || canvas.h <= 0) SDL_GetRendererOutputSize(renderer_, &canvas.w, &canvas.h);
+    // Drawn from the copy taken now: the scratch buffers serve the next mesh.
+    const std::vector<SDL_Vertex> corners(scratch_.begin(), scratch_.end());
+    const std::vector<int> order(indices_.begin(), indices_.end());
+    poses_.Draw(key, {x0, y0, x1 - x0, y1 - y0}, canvas, [&] {
+        SDL_RenderGeometry(renderer_, nullptr, corners.data(), 4, order.data(), static_cast<int>(order.size()));
+    });
     return true;
 }
 
@@ -389,6 +447,8 @@ SDL_Texture* Painter::SpriteTexture(const std::string& name) {
 
 void Painter::Polygon(const std::vector<glm::vec2>& corners, const std::vector<engine::Color32>& colors) {
     if (corners.size() < 3 || colors.size() != corners.size()) return;
+    // A faded-out veil still costs the software renderer a whole pass.
+    if (std::all_of(colors.begin(), colors.end(), [](engine::Color32 c) { return c.a == 0; })) return;
     scratch_.clear();
     indices_.clear();
     for (std::size_t i = 0; i < corners.size(); ++i) {

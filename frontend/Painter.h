@@ -18,6 +18,7 @@
 #include "engine/UI/Color.h"
 #include "frontend/AssetIndex.h"
 #include "frontend/FrameCache.h"
+#include "frontend/PosePictures.h"
 #include "frontend/TextRenderer.h"
 
 namespace engine {
@@ -79,6 +80,18 @@ public:
     // Draws what `draw` draws, from a picture made the first time: for the
     // views' still backgrounds, which cost the software renderer dearly.
     void Cached(const std::string& key, const std::function<void()>& draw);
+    // Makes the picture `Cached` will copy under `key` now, ahead of the frame
+    // that first needs it.
+    void Prepare(const std::string& key, const std::function<void()>& draw);
+    const PictureCache& pictures() const { return pictures_; }
+    // Draws what `draw` draws within [min, max] on the canvas, from a kept
+    // picture of the pose `key` names wholly (PosePictures' rule): for the
+    // close-ups of the characters. Only for opaque drawings: the picture is
+    // blended over what lies under it.
+    void Pose(const std::string& key, glm::vec2 min, glm::vec2 max, const std::function<void()>& draw);
+    const PosePictures& poses() const { return poses_; }
+    const VideoStandIn& videos() const { return *videos_; }
+    const FillPictures& fills() const { return fills_; }
     // The kept picture under a window's veil (for the tests).
     const BackdropCache& backdrop() const { return backdrop_; }
 
@@ -91,6 +104,7 @@ private:
     void DrawMesh(const engine::Graphic& graphic, glm::vec2 pivot, SDL_Texture* texture, const engine::Color* replace,
                   float sliceBorder = 0.0f);
     bool DrawAsRect(SDL_Texture* texture, float sliceBorder);
+    bool DrawGradient();
     void DrawSliced(SDL_Texture* texture, const SDL_FRect& dst, float border);
     void DrawNeutralPlate(const engine::Graphic& graphic, glm::vec2 pivot);
     void DrawVideo(const engine::RawImage& image, const engine::VideoPlayer& video, glm::vec2 pivot);
@@ -116,6 +130,8 @@ private:
     PictureCache pictures_;
     BackdropCache backdrop_;
     ScaledPictures scaledPictures_;
+    PosePictures poses_;
+    FillPictures fills_;
     std::vector<DrawItem>* collect_ = nullptr;  // the UI pass gathers, then draws
     std::vector<DrawItem> items_;
     std::vector<SDL_Vertex> scratch_;

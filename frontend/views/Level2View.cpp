@@ -204,14 +204,19 @@ void DrawVent(Painter& p, const engine::ViewTable& t) {
     };
 
     // Whoever has got the player fills the view, whichever way he faces.
+    // The close-up holds still, so it is one kept picture.
     if (t.Value("quibbetCaught")) {
-        p.Rect({0, 0}, {1920, 1080}, {6, 5, 5, 255});
-        DrawCrawler(p, {960, 560}, 2600, quibbetSkin, kQuibbetEye, 0.9f);
+        p.Cached(t.Value("quibbetGold") ? "caught gold quibbet" : "caught quibbet", [&] {
+            p.Rect({0, 0}, {1920, 1080}, {6, 5, 5, 255});
+            DrawCrawler(p, {960, 560}, 2600, quibbetSkin, kQuibbetEye, 0.9f);
+        });
         return;
     }
     if (t.Value("phantomCaught")) {
-        p.Rect({0, 0}, {1920, 1080}, {6, 6, 8, 255});
-        DrawCrawler(p, {960, 560}, 2600, kPhantomSkin, kPhantomEye, 0.9f);
+        p.Cached("caught phantom", [&] {
+            p.Rect({0, 0}, {1920, 1080}, {6, 6, 8, 255});
+            DrawCrawler(p, {960, 560}, 2600, kPhantomSkin, kPhantomEye, 0.9f);
+        });
         return;
     }
     // Mid-turn the view sweeps past the vent's wall.

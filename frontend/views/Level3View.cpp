@@ -241,8 +241,10 @@ void DrawNight(Painter& p, const engine::ViewTable& t) {
     const bool gold = t.Value("drossaGold") != 0;
     if (t.Value("caught")) {
         // She has got the player: her face fills the view.
-        p.Rect({0, 0}, {1920, 1080}, {4, 3, 4, 255});
-        DrawDrossa(p, {960, -3000}, {960, 560}, 3600, gold, 0.9f);
+        p.Cached(gold ? "caught gold drossa" : "caught drossa", [&] {
+            p.Rect({0, 0}, {1920, 1080}, {4, 3, 4, 255});
+            DrawDrossa(p, {960, -3000}, {960, 560}, 3600, gold, 0.9f);
+        });
         return;
     }
     const float f = Focal(*camera);

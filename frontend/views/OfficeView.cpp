@@ -344,7 +344,20 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
         const engine::GameObject* body = t.Object(name);
         return body && body->activeInHierarchy();
     };
-    const std::string deskKey = "desk" + std::to_string(door);
+    const auto deskKey = [](int stage) { return "desk" + std::to_string(stage); };
+    const auto doorKey = [](float l, bool lit) { return "door" + std::to_string(l) + (lit ? "lit" : ""); };
+    const auto underKey = [](float l) { return "under" + std::to_string(l); };
+    // Every stage of the forced door, and the dark once it gives way, made
+    // with the level (its first frame, under the fade it opens with), never
+    // in the middle of play.
+    for (int stage = 0; stage <= 3; ++stage) {
+        const float l = stage >= 3 ? 0.35f : 1.0f;
+        p.Prepare(deskKey(stage), [&] { DrawDesk(p, l, stage); });
+    }
+    for (float l : {1.0f, 0.35f}) {
+        for (bool lit : {false, true}) p.Prepare(doorKey(l, lit), [&] { DrawDoorway(p, l, lit); });
+        p.Prepare(underKey(l), [&] { DrawUnderDesk(p, l); });
+    }
 
     // The computer's screen is on the desk: small on the monitor from the
     // seat, the whole view once sat at it.
@@ -358,28 +371,37 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
             // Mid-turn the camera faces neither door.
             const bool facing = !moving;
             const bool lit = facing && flashing;
-            p.Cached("door" + std::to_string(light) + (lit ? "lit" : ""), [&] { DrawDoorway(p, light, lit); });
+            p.Cached(doorKey(light, lit), [&] { DrawDoorway(p, light, lit); });
             if (facing) {
                 const float shine = flashing ? 1.0f : 0.0f;
-                if (grumbo == side) DrawFigure(p, grumboLooks, {960, 230}, 640, shine);
-                else if (ruskel == side) DrawFigure(p, Figure::Ruskel, {960, 230}, 680, shine);
+                // Standing in the doorway he holds still: a kept picture.
+                const auto standing = [&](Figure who, float height) {
+                    const float u = height / 10.0f;
+                    p.Pose(PoseKey("door figure", {static_cast<float>(who), height, shine}),
+                           glm::vec2{960.0f - 3.6f * u, 230.0f - 0.2f * u}, glm::vec2{960.0f + 3.6f * u, 230.0f + 10.6f * u},
+                           [&] { DrawFigure(p, who, {960, 230}, height, shine); });
+                };
+                if (grumbo == side) standing(grumboLooks, 640);
+                else if (ruskel == side) standing(Figure::Ruskel, 680);
             }
             if (lit) DrawBeam(p);
             break;
         }
         case kHide:
-            p.Cached("under" + std::to_string(light), [&] { DrawUnderDesk(p, light); });
+            p.Cached(underKey(light), [&] { DrawUnderDesk(p, light); });
             // Searching the room, he is seen from the knees down.
-            if (!moving && shown("Ruskel") && !gameOver) DrawFigure(p, Figure::Ruskel, {960, 300}, 1500, 0.3f);
+            if (!moving && shown("Ruskel") && !gameOver)
+                p.Pose("ruskel searching", {960.0f - 540.0f, 270.0f}, {960.0f + 540.0f, 300.0f + 1590.0f},
+                       [&] { DrawFigure(p, Figure::Ruskel, {960, 300}, 1500, 0.3f); });
             break;
         case kPc:
-            p.Cached(deskKey, [&] { DrawDesk(p, light, door); });
+            p.Cached(deskKey(door), [&] { DrawDesk(p, light, door); });
             DrawFan(p, light, t.Value("fan") != 0);
             if (!moving) p.DrawInset(monitor, {0, 0}, {1920, 1080});
             break;
         case kCenter:
         default:
-            p.Cached(deskKey, [&] { DrawDesk(p, light, door); });
+            p.Cached(deskKey(door), [&] { DrawDesk(p, light, door); });
             DrawFan(p, light, t.Value("fan") != 0);
             p.DrawInset(monitor, kScreenMin, kScreenMax);
             break;

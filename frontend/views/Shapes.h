@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +30,18 @@ inline std::vector<glm::vec2> Ellipse(glm::vec2 centre, glm::vec2 radius, int si
         out.push_back(centre + glm::vec2{std::cos(a) * radius.x, std::sin(a) * radius.y});
     }
     return out;
+}
+
+// A close-up's key for Painter::Pose: who, and the exact values his pose is
+// drawn from (place, size, light), bit for bit.
+inline std::string PoseKey(const char* who, std::initializer_list<float> values) {
+    std::string key = who;
+    for (float v : values) {
+        char bytes[sizeof v];
+        std::memcpy(bytes, &v, sizeof v);
+        key.append(bytes, sizeof v);
+    }
+    return key;
 }
 
 }  // namespace frontend

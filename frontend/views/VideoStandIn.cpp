@@ -20,8 +20,6 @@ namespace {
 
 using C = engine::Color32;
 
-constexpr int kNoiseWidth = 160;
-constexpr int kNoiseHeight = 90;
 // The studio whose card opens the game, as its intro scene is named.
 constexpr const char* kStudio = "TamselGames";
 constexpr const char* kSubtitleTable = "Cinematics";
@@ -117,43 +115,14 @@ void DoorFeed(Painter& p, glm::vec2 min, glm::vec2 max, const std::string& state
 
 }  // namespace
 
-VideoStandIn::~VideoStandIn() {
-    if (noise_) SDL_DestroyTexture(noise_);
-}
-
-void VideoStandIn::Grain(Painter& p, glm::vec2 min, glm::vec2 max, std::int64_t frame, std::uint8_t alpha) {
-    if (!noise_) {
-        noise_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kNoiseWidth,
-                                   kNoiseHeight);
-        if (!noise_) return;
-        SDL_SetTextureBlendMode(noise_, SDL_BLENDMODE_BLEND);
-    }
-    if (frame != noiseFrame_) {
-        noiseFrame_ = frame;
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(noise_, nullptr, &pixels, &pitch) == 0) {
-            std::uint32_t seed = static_cast<std::uint32_t>(frame) * 2654435761u + 12345u;
-            for (int y = 0; y < kNoiseHeight; ++y) {
-                auto* row = static_cast<std::uint8_t*>(pixels) + y * pitch;
-                for (int x = 0; x < kNoiseWidth; ++x) {
-                    seed = seed * 1664525u + 1013904223u;
-                    const auto v = static_cast<std::uint8_t>(seed >> 24);
-                    row[4 * x + 0] = v;
-                    row[4 * x + 1] = v;
-                    row[4 * x + 2] = v;
-                    row[4 * x + 3] = 255;
-                }
-            }
-            SDL_UnlockTexture(noise_);
-        }
-    }
+void VideoStandIn::Grain(Painter& p, glm::vec2 min, glm::vec2 max, std::int64_t frame, std::uint8_t alpha,
+                         std::optional<SDL_Color> under, std::uint8_t cover) {
     const SDL_FPoint a = p.ToScreen({min.x, max.y});
     const SDL_FPoint b = p.ToScreen({max.x, min.y});
-    const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
-    SDL_SetTextureColorMod(noise_, 150, 150, 165);
-    SDL_SetTextureAlphaMod(noise_, alpha);
-    SDL_RenderCopyF(renderer_, noise_, nullptr, &dst);
+    const int x0 = static_cast<int>(std::lround(a.x));
+    const int y0 = static_cast<int>(std::lround(a.y));
+    const SDL_Rect dst{x0, y0, static_cast<int>(std::lround(b.x)) - x0, static_cast<int>(std::lround(b.y)) - y0};
+    grain_.Draw(dst, frame, alpha, under, cover);
 }
 
 void VideoStandIn::Draw(Painter& p, const engine::RawImage& image, const engine::VideoPlayer& video, glm::vec2 pivot) {
@@ -184,10 +153,11 @@ void VideoStandIn::Draw(Painter& p, const engine::RawImage& image, const engine:
         const int index = slide > 0.0 ? std::clamp(static_cast<int>(t / slide), 0, kStills) : kStills;
         const double local = t - index * slide;
         const float shown = Ramp(local, 0.0, 0.8) * (1.0f - Ramp(local, slide - 0.8, slide));
-        p.Rect(min, max, {0, 0, 0, Alpha(alpha)});
         if (index < kStills) {
+            // A whole opaque picture: the black under it would never show.
             p.Cached("still" + std::to_string(index), [&p, index] { DrawStill(p, index); });
         } else {
+            p.Rect(min, max, {0, 0, 0, Alpha(alpha)});
             p.Label("Gloamwick", (min + max) * 0.5f + glm::vec2{0.0f, 70.0f}, 96.0f, kAccent);
         }
         p.Rect(min, max, {0, 0, 0, Alpha(1.0f - shown * alpha)});
@@ -222,9 +192,9 @@ void VideoStandIn::Draw(Painter& p, const engine::RawImage& image, const engine:
         }
         return;
     }
-    // The static, and any other clip: moving static.
-    p.Rect(min, max, WithAlpha({20, 22, 26, 255}, alpha));
-    Grain(p, min, max, video.frame(), Alpha(alpha * 0.55f));
+    // The static, and any other clip: moving static, on its dark ground in
+    // one picture that fades in as a whole.
+    Grain(p, min, max, video.frame(), Alpha(0.55f), SDL_Color{20, 22, 26, 255}, Alpha(alpha));
     // A rolling band, as a lost signal has.
     const float band = static_cast<float>(std::fmod(t * 0.6, 1.0));
     const float y = max.y - (max.y - min.y) * band;
