@@ -53,7 +53,7 @@ std::filesystem::path FindFont(bool bold, std::string& error) {
         bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) return path;
-    error = "the font " + path.string() + " is missing (install Debian's fonts-dejavu-core)";
+    error = "the font " + engine::Printable(path.string()) + " is missing (install Debian's fonts-dejavu-core)";
     return {};
 }
 

@@ -97,7 +97,7 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold, bool italic) {
     if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(fontFiles_[bold ? 1 : 0].c_str(), pixelSize);
     if (!font) {
-        engine::Debug::LogError("Front end: cannot open the font " + fontFiles_[bold ? 1 : 0].string() + ": " +
+        engine::Debug::LogError("Front end: cannot open the font " + engine::Printable(fontFiles_[bold ? 1 : 0].string()) + ": " +
                                 TTF_GetError());
     } else if (italic) {
         TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
