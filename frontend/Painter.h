@@ -17,8 +17,12 @@
 
 #include "engine/UI/Color.h"
 #include "frontend/AssetIndex.h"
-#include "frontend/FrameCache.h"
+#include "frontend/BackdropCache.h"
+#include "frontend/DrawItem.h"
+#include "frontend/FillPictures.h"
+#include "frontend/PictureCache.h"
 #include "frontend/PosePictures.h"
+#include "frontend/ScaledPictures.h"
 #include "frontend/TextRenderer.h"
 
 namespace engine {
