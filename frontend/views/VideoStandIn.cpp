@@ -12,6 +12,7 @@
 #include "engine/UI/RawImage.h"
 #include "engine/Video/VideoPlayer.h"
 #include "frontend/Painter.h"
+#include "frontend/Palette.h"
 #include "frontend/views/Shapes.h"
 #include "frontend/views/Views.h"
 
@@ -26,10 +27,10 @@ constexpr const char* kSubtitleTable = "Cinematics";
 // As the localisation service caps its tables: a file past it is no table.
 constexpr std::size_t kMaxSubtitleBytes = 4 * 1024 * 1024;
 
-constexpr C kInk{11, 12, 15, 255};
-constexpr C kAccent{217, 164, 65, 255};
-constexpr C kText{230, 225, 214, 255};
-constexpr C kDanger{232, 87, 76, 255};
+constexpr C kInk = palette::kInk;
+constexpr C kAccent = palette::kAccent;
+constexpr C kText = palette::kText;
+constexpr C kDanger = palette::kDanger;
 
 std::uint8_t Alpha(float a) { return static_cast<std::uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f); }
 C WithAlpha(C c, float a) { return {c.r, c.g, c.b, Alpha(a * static_cast<float>(c.a) / 255.0f)}; }
