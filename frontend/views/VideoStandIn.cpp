@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/Assets.h"
 #include "engine/Debug.h"
-#include "engine/FileAccess.h"
 #include "engine/Localization.h"
 #include "engine/UI/RawImage.h"
 #include "engine/Video/VideoPlayer.h"
@@ -24,8 +21,6 @@ using C = engine::Color32;
 // The studio whose card opens the game, as its intro scene is named.
 constexpr const char* kStudio = "TamselGames";
 constexpr const char* kSubtitleTable = "Cinematics";
-// As the localisation service caps its tables: a file past it is no table.
-constexpr std::size_t kMaxSubtitleBytes = 4 * 1024 * 1024;
 
 constexpr C kInk = palette::kInk;
 constexpr C kAccent = palette::kAccent;
@@ -166,12 +161,8 @@ void VideoStandIn::Draw(Painter& p, const engine::RawImage& image, const engine:
 
         if (!subtitlesRead_) {
             subtitlesRead_ = true;
-            std::string text;
-            engine::ReadRegularFile(engine::AssetsDir() / "Localization" / (std::string(kSubtitleTable) + ".json"),
-                                    kMaxSubtitleBytes, text);
-            const nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
-            if (table.is_object())
-                for (const auto& [key, value] : table.items()) subtitles_.push_back(key);
+            if (auto keys = engine::LocalizationSettings::TableKeys(kSubtitleTable))
+                subtitles_ = std::move(*keys);
             else
                 engine::Debug::LogWarning("Front end: the subtitle table cannot be read; the trailer runs without it");
         }
