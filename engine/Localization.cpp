@@ -197,6 +197,15 @@ std::string LocalizationSettings::GetLocalizedString(std::string_view key) {
     return GetLocalizedString(kDefaultTable, key);
 }
 
+std::optional<std::vector<std::string>> LocalizationSettings::TableKeys(std::string_view tableName) {
+    const Table& table = GetTable(tableName);
+    if (!table.loaded) return std::nullopt;
+    std::vector<std::string> keys;
+    keys.reserve(table.entries.size());
+    for (const auto& [key, translations] : table.entries) keys.push_back(key);
+    return keys;
+}
+
 void LocalizationSettings::Reset() {
     State().selected = nullptr;
     State().tables.clear();

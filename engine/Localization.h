@@ -3,6 +3,7 @@
 // AssetsDir()/Localization/<Table>.json, each an object mapping
 // key -> {"en": "...", "es": "..."}.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // English entry; when that is missing too, the key itself.
     static std::string GetLocalizedString(std::string_view table, std::string_view key);
     static std::string GetLocalizedString(std::string_view key);
+    // Every key of the table, in the order of their names; nothing when the
+    // table cannot be had (reported as any lookup in it would report it).
+    static std::optional<std::vector<std::string>> TableKeys(std::string_view table);
 
     // Drops cached tables and the selected locale, as on a fresh engine.
     static void Reset();

@@ -17,6 +17,7 @@
 #include "engine/Time.h"
 #include "frontend/AssetIndex.h"
 #include "frontend/Offscreen.h"
+#include "frontend/FrameDrawing.h"
 #include "frontend/Painter.h"
 #include "frontend/QuietStderr.h"
 #include "frontend/RichText.h"
@@ -84,6 +85,7 @@ struct Frontend::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<AssetIndex> assets;
     std::unique_ptr<Painter> painter;
+    std::unique_ptr<FrameDrawing> frame;
     std::unique_ptr<FontMetrics> metrics;
     bool held = false;
     glm::vec2 pointer{0.0f, 0.0f};  // where the finger was last fed
@@ -141,6 +143,7 @@ struct Frontend::Impl {
 
     ~Impl() {
         metrics.reset();
+        frame.reset();
         painter.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -267,6 +270,7 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     impl->assets = std::make_unique<AssetIndex>(engine::AssetsDir());
     impl->painter = std::make_unique<Painter>(impl->renderer, *impl->assets, font, bold);
+    impl->frame = std::make_unique<FrameDrawing>(*impl->painter);
     // Before any scene is built: lists that grow with their text read it.
     impl->metrics = FontMetrics::Register(font, bold);
     return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
@@ -314,7 +318,7 @@ void Frontend::WaitForEvents(int milliseconds) {
 }
 
 void Frontend::Draw() {
-    impl_->painter->Paint();
+    impl_->frame->Draw();
     WriteDueScreenshots();
     if (impl_->window) SDL_RenderPresent(impl_->renderer);
 }

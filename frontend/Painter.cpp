@@ -20,8 +20,6 @@
 #include "frontend/AssetFiles.h"
 #include "frontend/Palette.h"
 #include "frontend/RichText.h"
-#include "frontend/views/VideoStandIn.h"
-#include "frontend/views/Views.h"
 
 namespace frontend {
 namespace {
@@ -62,7 +60,6 @@ Painter::Painter(SDL_Renderer* renderer, const AssetIndex& assets, const std::fi
     : renderer_(renderer),
       assets_(assets),
       text_(renderer, font, boldFont),
-      videos_(std::make_unique<VideoStandIn>(renderer)),
       pictures_(renderer),
       backdrop_(renderer),
       scaledPictures_(renderer),
@@ -125,7 +122,7 @@ struct Painter::UiPass {
     }
 };
 
-void Painter::Paint() {
+void Painter::BeginFrame(bool clear) {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -134,27 +131,25 @@ void Painter::Paint() {
     offset_ = {(static_cast<float>(w) - engine::Input::kCanvasWidth * scale_) * 0.5f,
                (static_cast<float>(h) - engine::Input::kCanvasHeight * scale_) * 0.5f};
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!SpaceCoversOutput()) {
+    if (clear) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    const SDL_Rect canvas{static_cast<int>(std::lround(offset_.x)), static_cast<int>(std::lround(offset_.y)),
-                          static_cast<int>(std::lround(engine::Input::kCanvasWidth * scale_)),
-                          static_cast<int>(std::lround(engine::Input::kCanvasHeight * scale_))};
-    SDL_RenderSetClipRect(renderer_, &canvas);
-
+    canvas_ = {static_cast<int>(std::lround(offset_.x)), static_cast<int>(std::lround(offset_.y)),
+               static_cast<int>(std::lround(engine::Input::kCanvasWidth * scale_)),
+               static_cast<int>(std::lround(engine::Input::kCanvasHeight * scale_))};
+    SDL_RenderSetClipRect(renderer_, &canvas_);
     inWorld_.clear();
-    const bool space = DrawsSpace();
     insets_.clear();
-    DrawSpace(*this);
-    // Without a space under it the UI is gathered first, so that what lies
-    // under a window's veil can come from a kept picture.
+}
+
+void Painter::DrawCanvas(bool keepBackdrop) {
     items_.clear();
-    collect_ = space ? nullptr : &items_;
+    collect_ = keepBackdrop ? &items_ : nullptr;
     UiPass pass{*this};
     engine::WalkCanvasInDrawOrder(pass);
     collect_ = nullptr;
-    if (!space)
+    if (keepBackdrop)
         backdrop_.Draw(items_, {[this](const DrawItem& item) {
                                     tint_ = item.tint;
                                     DrawGraphic(item.graphic, item.pivot, item.control);
@@ -166,10 +161,12 @@ void Painter::Paint() {
                                     const engine::VideoPlayer* video = raw ? VideoOf(*raw) : nullptr;
                                     return video && ShowsPicture(*video);
                                 },
-                                canvas});
+                                canvas_});
+}
+
+void Painter::EndFrame() {
     text_.EndFrame();
     scaledPictures_.EndFrame();
-    videos_->EndFrame();
     poses_.EndFrame();
     fills_.EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -408,7 +405,7 @@ void Painter::DrawSliced(SDL_Texture* texture, const SDL_FRect& dst, float borde
 }
 
 void Painter::DrawVideo(const engine::RawImage& image, const engine::VideoPlayer& video, glm::vec2 pivot) {
-    videos_->Draw(*this, image, video, pivot);
+    if (drawVideo_) drawVideo_(image, video, pivot);
 }
 
 // One quad over the whole canvas that costs a full-screen pass: an

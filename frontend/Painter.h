@@ -1,7 +1,8 @@
 #pragma once
-// Draws one frame of the engine's state into an SDL renderer: the level's
-// space through its view, then the UI canvas of 1920 by 1080 reference
-// pixels in hierarchy order, letterboxed to the output.
+// Draws into an SDL renderer what it is asked to, letterboxed to the output:
+// the views' shapes in canvas coordinates, and the UI canvas of 1920 by 1080
+// reference pixels in hierarchy order. What a frame holds and in which order
+// is FrameDrawing's to say.
 
 #include <SDL.h>
 
@@ -9,16 +10,20 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/UI/Color.h"
 #include "frontend/AssetIndex.h"
-#include "frontend/FrameCache.h"
+#include "frontend/BackdropCache.h"
+#include "frontend/DrawItem.h"
+#include "frontend/FillPictures.h"
+#include "frontend/PictureCache.h"
 #include "frontend/PosePictures.h"
+#include "frontend/ScaledPictures.h"
 #include "frontend/TextRenderer.h"
 
 namespace engine {
@@ -36,8 +41,6 @@ namespace frontend {
 // when it is not installed.
 std::filesystem::path FindFont(bool bold, std::string& error);
 
-class VideoStandIn;
-
 class Painter {
 public:
     Painter(SDL_Renderer* renderer, const AssetIndex& assets, const std::filesystem::path& font,
@@ -46,8 +49,21 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Draws everything at the output's size; does not present.
-    void Paint();
+    // Starts a frame at the output's size: the canvas fitted to it and
+    // clipped to, the output cleared first unless `clear` is false (a view
+    // that paints every pixel).
+    void BeginFrame(bool clear);
+    // The UI canvas in drawing order, the subtrees marked in the world left
+    // out. With `keepBackdrop` (nothing drawn under the UI) everything up to
+    // a window's veil comes from a kept picture while none of it changes.
+    void DrawCanvas(bool keepBackdrop);
+    // Ends a frame: the caches drop what was not asked for in a while; does
+    // not present.
+    void EndFrame();
+    // Draws a raw image that shows a video's picture (its clip at its time
+    // over the image's rectangle); without one, such an image is not drawn.
+    using VideoDrawer = std::function<void(const engine::RawImage&, const engine::VideoPlayer&, glm::vec2 pivot)>;
+    void SetVideoDrawer(VideoDrawer draw) { drawVideo_ = std::move(draw); }
 
     // ---- For the views: canvas coordinates (origin bottom-left).
     SDL_FPoint ToScreen(glm::vec2 canvas) const;
@@ -90,7 +106,6 @@ public:
     // blended over what lies under it.
     void Pose(const std::string& key, glm::vec2 min, glm::vec2 max, const std::function<void()>& draw);
     const PosePictures& poses() const { return poses_; }
-    const VideoStandIn& videos() const { return *videos_; }
     const FillPictures& fills() const { return fills_; }
     // The kept picture under a window's veil (for the tests).
     const BackdropCache& backdrop() const { return backdrop_; }
@@ -126,7 +141,8 @@ private:
     engine::Color tint_{1.0f, 1.0f, 1.0f, 1.0f};
     std::vector<engine::Color> outerTints_;  // the tints to go back to, one a level
     std::map<std::string, SDL_Texture*, std::less<>> sprites_;
-    std::unique_ptr<VideoStandIn> videos_;
+    VideoDrawer drawVideo_;
+    SDL_Rect canvas_{0, 0, 0, 0};  // the letterboxed canvas in output pixels
     PictureCache pictures_;
     BackdropCache backdrop_;
     ScaledPictures scaledPictures_;

@@ -192,7 +192,7 @@ void DrawVent(Painter& p, const engine::ViewTable& t) {
     const engine::GameObject* eyeObject = t.Object("Eye");
     const engine::Camera* camera = eyeObject ? eyeObject->GetComponent<engine::Camera>() : nullptr;
     if (!camera) {
-        p.Rect({0, 0}, {1920, 1080}, {2, 2, 3, 255});
+        p.Rect({0, 0}, {kCanvasW, kCanvasH}, {2, 2, 3, 255});
         return;
     }
     const Eye eye{camera, eyeObject->transform()->position(), t.Value("facing") == 1};
@@ -207,21 +207,21 @@ void DrawVent(Painter& p, const engine::ViewTable& t) {
     // The close-up holds still, so it is one kept picture.
     if (t.Value("quibbetCaught")) {
         p.Cached(t.Value("quibbetGold") ? "caught gold quibbet" : "caught quibbet", [&] {
-            p.Rect({0, 0}, {1920, 1080}, {6, 5, 5, 255});
-            DrawCrawler(p, {960, 560}, 2600, quibbetSkin, kQuibbetEye, 0.9f);
+            p.Rect({0, 0}, {kCanvasW, kCanvasH}, {6, 5, 5, 255});
+            DrawCrawler(p, {kCanvasMidX, 560}, 2600, quibbetSkin, kQuibbetEye, 0.9f);
         });
         return;
     }
     if (t.Value("phantomCaught")) {
         p.Cached("caught phantom", [&] {
-            p.Rect({0, 0}, {1920, 1080}, {6, 6, 8, 255});
-            DrawCrawler(p, {960, 560}, 2600, kPhantomSkin, kPhantomEye, 0.9f);
+            p.Rect({0, 0}, {kCanvasW, kCanvasH}, {6, 6, 8, 255});
+            DrawCrawler(p, {kCanvasMidX, 560}, 2600, kPhantomSkin, kPhantomEye, 0.9f);
         });
         return;
     }
     // Mid-turn the view sweeps past the vent's wall.
     if (t.Value("turning")) {
-        p.Rect({0, 0}, {1920, 1080}, Shade(kMetal, kAmbient * 0.6f));
+        p.Rect({0, 0}, {kCanvasW, kCanvasH}, Shade(kMetal, kAmbient * 0.6f));
         return;
     }
 
@@ -257,8 +257,8 @@ void DrawVent(Painter& p, const engine::ViewTable& t) {
 
 void DrawVentStill(Painter& p) {
     // Down the vent from its middle, as a 70-degree camera sees it.
-    const float f = 540.0f / std::tan(glm::radians(35.0f));
-    DrawWalls(p, [f](float depth, float side, float up) { return glm::vec2{960.0f + f * side / depth, 540.0f + f * up / depth}; },
+    const float f = kCanvasMidY / std::tan(glm::radians(35.0f));
+    DrawWalls(p, [f](float depth, float side, float up) { return glm::vec2{kCanvasMidX + f * side / depth, kCanvasMidY + f * up / depth}; },
               true);
 }
 

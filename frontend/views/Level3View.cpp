@@ -16,6 +16,7 @@
 #include "engine/Space/Transform.h"
 #include "engine/ViewTable.h"
 #include "frontend/Painter.h"
+#include "frontend/Palette.h"
 #include "frontend/views/Shapes.h"
 #include "frontend/views/Views.h"
 
@@ -63,19 +64,19 @@ struct Beam {
 
 // Canvas pixels per metre at one metre ahead.
 float Focal(const engine::Camera& camera) {
-    return 540.0f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    return kCanvasMidY / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
 }
 
 // A point `depth` ahead of the eye, `side` to the right, `up` above, on a
 // straight view (the views are drawn settled; the characters move with the camera).
 glm::vec2 Straight(float f, float depth, float side, float up) {
-    return {960.0f + f * side / depth, 540.0f + f * up / depth};
+    return {kCanvasMidX + f * side / depth, kCanvasMidY + f * up / depth};
 }
 
 void DrawDoor(Painter& p, float progress) {
     const C wall{42, 36, 34, 255};
-    p.Rect({0, 0}, {1920, 1080}, Shade(wall, kAmbient * 3.0f));
-    p.Rect({0, 0}, {1920, 140}, Shade({50, 40, 30, 255}, kAmbient * 3.0f));
+    p.Rect({0, 0}, {kCanvasW, kCanvasH}, Shade(wall, kAmbient * 3.0f));
+    p.Rect({0, 0}, {kCanvasW, 140}, Shade({50, 40, 30, 255}, kAmbient * 3.0f));
     // The door fills most of the view from so close; the gap narrows as it closes.
     const float gap = 220.0f * (1.0f - std::clamp(progress, 0.0f, 100.0f) / 100.0f);
     p.Rect({420, 0}, {1500, 1060}, Shade({60, 44, 32, 255}, kAmbient * 3.0f));
@@ -147,9 +148,11 @@ void DrawRightSide(Painter& p, float f) {
     const glm::vec2 s0 = Straight(f, 5.0f, 1.7f, kFloor);
     const glm::vec2 s1 = Straight(f, 5.0f, 2.3f, -0.45f);
     p.Rect(s0, s1, Shade({60, 44, 30, 255}, kAmbient * 3.0f));
+    engine::Color32 glow = palette::kAccent;
+    glow.a = 18;
     for (int ring = 4; ring >= 1; --ring)
         p.Polygon(Ellipse(c + glm::vec2{0, f * 0.03f}, {f * 0.04f * static_cast<float>(ring), f * 0.04f * static_cast<float>(ring)}, 20),
-                  {217, 164, 65, 18});
+                  glow);
     p.Rect(c - glm::vec2{f * 0.008f, 0}, c + glm::vec2{f * 0.008f, f * 0.03f}, {220, 210, 190, 255});
     p.Polygon(Ellipse(c + glm::vec2{0, f * 0.045f}, {f * 0.007f, f * 0.014f}, 10), {255, 210, 120, 255});
     // A painting above it.
@@ -167,10 +170,10 @@ void DrawRoom(Painter& p, float f, View view) {
     const C near = Shade(tone, kAmbient * 3.5f);
     const glm::vec2 wall0 = Straight(f, kWallDepth, -kRoomHalfWidth, kFloor);
     const glm::vec2 wall1 = Straight(f, kWallDepth, kRoomHalfWidth, kCeiling);
-    p.Polygon({{0, 0}, wall0, {wall1.x, wall0.y}, {1920, 0}}, {near, far, far, near});
-    p.Polygon({{0, 1080}, {wall0.x, wall1.y}, wall1, {1920, 1080}}, {Shade(near, 0.6f), far, far, Shade(near, 0.6f)});
-    p.Polygon({{0, 0}, {0, 1080}, {wall0.x, wall1.y}, wall0}, {near, near, far, far});
-    p.Polygon({{1920, 0}, {1920, 1080}, wall1, {wall1.x, wall0.y}}, {near, near, far, far});
+    p.Polygon({{0, 0}, wall0, {wall1.x, wall0.y}, {kCanvasW, 0}}, {near, far, far, near});
+    p.Polygon({{0, kCanvasH}, {wall0.x, wall1.y}, wall1, {kCanvasW, kCanvasH}}, {Shade(near, 0.6f), far, far, Shade(near, 0.6f)});
+    p.Polygon({{0, 0}, {0, kCanvasH}, {wall0.x, wall1.y}, wall0}, {near, near, far, far});
+    p.Polygon({{kCanvasW, 0}, {kCanvasW, kCanvasH}, wall1, {wall1.x, wall0.y}}, {near, near, far, far});
     p.Rect(wall0, wall1, far);
     const glm::vec2 way0 = Straight(f, kWallDepth, -kWayHalfWidth, kFloor);
     const glm::vec2 way1 = Straight(f, kWallDepth, kWayHalfWidth, kFloor + kWayHeight);
@@ -235,22 +238,22 @@ void DrawNight(Painter& p, const engine::ViewTable& t) {
     const engine::GameObject* eyeObject = t.Object("Eye");
     const engine::Camera* camera = eyeObject ? eyeObject->GetComponent<engine::Camera>() : nullptr;
     if (!camera) {
-        p.Rect({0, 0}, {1920, 1080}, {2, 2, 3, 255});
+        p.Rect({0, 0}, {kCanvasW, kCanvasH}, {2, 2, 3, 255});
         return;
     }
     const bool gold = t.Value("drossaGold") != 0;
     if (t.Value("caught")) {
         // She has got the player: her face fills the view.
         p.Cached(gold ? "caught gold drossa" : "caught drossa", [&] {
-            p.Rect({0, 0}, {1920, 1080}, {4, 3, 4, 255});
-            DrawDrossa(p, {960, -3000}, {960, 560}, 3600, gold, 0.9f);
+            p.Rect({0, 0}, {kCanvasW, kCanvasH}, {4, 3, 4, 255});
+            DrawDrossa(p, {kCanvasMidX, -3000}, {kCanvasMidX, 560}, 3600, gold, 0.9f);
         });
         return;
     }
     const float f = Focal(*camera);
     const int view = t.Value("view");
     if (t.Value("turning"))
-        p.Rect({0, 0}, {1920, 1080}, {10, 9, 10, 255});
+        p.Rect({0, 0}, {kCanvasW, kCanvasH}, {10, 9, 10, 255});
     else if (view == kFront)
         DrawDoor(p, static_cast<float>(t.Value("door")));
     else
@@ -291,7 +294,7 @@ void DrawNight(Painter& p, const engine::ViewTable& t) {
 }
 
 void DrawNightStill(Painter& p) {
-    const float f = 540.0f / std::tan(glm::radians(30.0f));
+    const float f = kCanvasMidY / std::tan(glm::radians(30.0f));
     DrawRoom(p, f, kCenter);
 }
 

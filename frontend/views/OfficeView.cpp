@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/ViewTable.h"
 #include "frontend/Painter.h"
+#include "frontend/Palette.h"
 #include "frontend/views/Shapes.h"
 #include "frontend/views/Views.h"
 
@@ -163,15 +164,15 @@ void DrawDesk(Painter& p, float light, int door) {
               {Shade({56, 62, 58, 255}, light), Shade({26, 30, 28, 255}, light), Shade({26, 30, 28, 255}, light),
                Shade({56, 62, 58, 255}, light)});
     // Ceiling and floor in perspective.
-    p.Polygon({{0, 1080}, {300, 1000}, {1620, 1000}, {1920, 1080}}, Shade({18, 20, 20, 255}, light));
-    p.Polygon({{0, 0}, {300, 300}, {1620, 300}, {1920, 0}},
+    p.Polygon({{0, kCanvasH}, {300, 1000}, {1620, 1000}, {kCanvasW, kCanvasH}}, Shade({18, 20, 20, 255}, light));
+    p.Polygon({{0, 0}, {300, 300}, {1620, 300}, {kCanvasW, 0}},
               {Shade({52, 40, 30, 255}, light), Shade({30, 24, 20, 255}, light), Shade({30, 24, 20, 255}, light),
                Shade({52, 40, 30, 255}, light)});
     // The side walls with their doors, each a dark opening into a hall.
     const CanvasBox d = OfficeDoorway(false);
     for (float side : {-1.0f, 1.0f}) {
-        auto x = [side](float v) { return side < 0 ? v : 1920.0f - v; };
-        p.Polygon({{x(0), 0}, {x(0), 1080}, {x(300), 1000}, {x(300), 300}},
+        auto x = [side](float v) { return side < 0 ? v : kCanvasW - v; };
+        p.Polygon({{x(0), 0}, {x(0), kCanvasH}, {x(300), 1000}, {x(300), 300}},
                   {Shade({30, 34, 32, 255}, light), Shade({20, 22, 22, 255}, light), Shade({40, 46, 42, 255}, light),
                    Shade({48, 54, 50, 255}, light)});
         p.Polygon({{x(d.x0), d.y0}, {x(d.x0), 850}, {x(d.x1), d.y1}, {x(d.x1), 260}}, Shade({70, 54, 42, 255}, light));
@@ -185,7 +186,7 @@ void DrawDesk(Painter& p, float light, int door) {
     // The lamp's pool on the wall and the floor.
     Falloff(p, {760, 1000}, {1160, 1000}, {420, 300}, {1500, 300}, {kLamp.r, kLamp.g, kLamp.b, 26}, 8, 1.6f);
     p.Rect({930, 1000}, {990, 1020}, Shade({60, 60, 60, 255}, light));
-    if (light > 0.5f) p.Polygon(Ellipse({960, 990}, {26, 10}, 14), {255, 236, 190, 255});
+    if (light > 0.5f) p.Polygon(Ellipse({kCanvasMidX, 990}, {26, 10}, 14), {255, 236, 190, 255});
     // The desk: its top in perspective, its front in shadow.
     p.Polygon({{60, 0}, {230, 330}, {1690, 330}, {1860, 0}},
               {Shade({76, 50, 32, 255}, light), Shade({120, 82, 52, 255}, light), Shade({120, 82, 52, 255}, light),
@@ -236,10 +237,10 @@ constexpr glm::vec2 kOpeningMax{1280, 930};
 // it, running off into the dark; with the flashlight on, the hall's floor
 // and walls show as far as the beam carries.
 void DrawDoorway(Painter& p, float light, bool lit) {
-    p.Polygon({{0, 0}, {0, 1080}, {1920, 1080}, {1920, 0}},
+    p.Polygon({{0, 0}, {0, kCanvasH}, {kCanvasW, kCanvasH}, {kCanvasW, 0}},
               {Shade({36, 40, 38, 255}, light), Shade({52, 58, 54, 255}, light), Shade({52, 58, 54, 255}, light),
                Shade({36, 40, 38, 255}, light)});
-    p.Rect({0, 0}, {1920, 170}, Shade({30, 25, 22, 255}, light));
+    p.Rect({0, 0}, {kCanvasW, 170}, Shade({30, 25, 22, 255}, light));
     p.Rect({590, 150}, {1330, 970}, Shade({82, 64, 50, 255}, light));
     p.Rect({606, 166}, {1314, 954}, Shade({60, 46, 36, 255}, light));
     const glm::vec2 o0 = kOpeningMin;
@@ -281,8 +282,8 @@ void DrawBeam(Painter& p) {
     p.Polygon({{900, 0}, {660, 300}, {1260, 300}, {1020, 0}},
               {{warm.r, warm.g, warm.b, 56}, {warm.r, warm.g, warm.b, 14}, {warm.r, warm.g, warm.b, 14},
                {warm.r, warm.g, warm.b, 56}});
-    p.Polygon(Ellipse({960, 300}, {300, 90}, 28), {255, 244, 210, 40});
-    p.Polygon(Ellipse({960, 300}, {160, 50}, 24), {255, 244, 210, 36});
+    p.Polygon(Ellipse({kCanvasMidX, 300}, {300, 90}, 28), {255, 244, 210, 40});
+    p.Polygon(Ellipse({kCanvasMidX, 300}, {160, 50}, 24), {255, 244, 210, 36});
 }
 
 // In place of the flashlight's button while it recharges: the same plate,
@@ -290,32 +291,32 @@ void DrawBeam(Painter& p) {
 void DrawFlashWait(Painter& p, glm::vec2 centre, glm::vec2 size) {
     const glm::vec2 min = centre - size * 0.5f;
     const glm::vec2 max = centre + size * 0.5f;
-    p.Rect(min, max, {59, 63, 73, 255});
-    p.Rect(min + glm::vec2{2, 2}, max - glm::vec2{2, 2}, {26, 28, 33, 255});
+    p.Rect(min, max, palette::kBorder);
+    p.Rect(min + glm::vec2{palette::kBorderWidth}, max - glm::vec2{palette::kBorderWidth}, palette::kPlatePressed);
     // A torch: its body and its dark lens.
     const glm::vec2 c = centre + glm::vec2{0, 8};
-    p.Rect(c + glm::vec2{-46, -12}, c + glm::vec2{18, 12}, {138, 136, 128, 255});
+    p.Rect(c + glm::vec2{-46, -12}, c + glm::vec2{18, 12}, palette::kTextDisabled);
     p.Polygon({c + glm::vec2{18, -12}, c + glm::vec2{18, 12}, c + glm::vec2{44, 22}, c + glm::vec2{44, -22}},
-              {138, 136, 128, 255});
+              palette::kTextDisabled);
     p.Rect(c + glm::vec2{40, -18}, c + glm::vec2{46, 18}, {60, 60, 60, 255});
     const float t = static_cast<float>(std::fmod(engine::Time::timeAsDouble(), 1.2) / 1.2);
     const float x = min.x + 12.0f + (size.x - 44.0f) * t;
     p.Rect({min.x + 10, min.y + 10}, {max.x - 10, min.y + 16}, {35, 37, 43, 255});
-    p.Rect({x, min.y + 10}, {x + 22, min.y + 16}, {217, 164, 65, 255});
+    p.Rect({x, min.y + 10}, {x + 22, min.y + 16}, palette::kAccent);
 }
 
 void DrawUnderDesk(Painter& p, float light) {
-    p.Rect({0, 0}, {1920, 1080}, {4, 4, 5, 255});
+    p.Rect({0, 0}, {kCanvasW, kCanvasH}, {4, 4, 5, 255});
     // The room beyond the desk's front, seen low along the floor.
     p.Polygon({{180, 260}, {180, 560}, {1740, 560}, {1740, 260}},
               {Shade({40, 34, 28, 255}, light), Shade({14, 14, 16, 255}, light), Shade({14, 14, 16, 255}, light),
                Shade({40, 34, 28, 255}, light)});
-    p.Rect({0, 820}, {1920, 1080}, Shade({60, 40, 26, 255}, light));
-    p.Polygon({{0, 760}, {0, 820}, {1920, 820}, {1920, 760}},
+    p.Rect({0, 820}, {kCanvasW, kCanvasH}, Shade({60, 40, 26, 255}, light));
+    p.Polygon({{0, 760}, {0, 820}, {kCanvasW, 820}, {kCanvasW, 760}},
               {Shade({30, 20, 14, 255}, light), Shade({44, 30, 20, 255}, light), Shade({44, 30, 20, 255}, light),
                Shade({30, 20, 14, 255}, light)});
     p.Rect({0, 0}, {180, 820}, Shade({50, 34, 22, 255}, light));
-    p.Rect({1740, 0}, {1920, 820}, Shade({50, 34, 22, 255}, light));
+    p.Rect({1740, 0}, {kCanvasW, 820}, Shade({50, 34, 22, 255}, light));
     p.Rect({180, 0}, {1740, 260}, Shade({26, 22, 20, 255}, light));
     // Cables hanging from the computer.
     p.Polygon({{1200, 760}, {1210, 760}, {1260, 420}, {1250, 420}}, Shade({20, 20, 22, 255}, light));
@@ -378,8 +379,8 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
                 const auto standing = [&](Figure who, float height) {
                     const float u = height / 10.0f;
                     p.Pose(PoseKey("door figure", {static_cast<float>(who), height, shine}),
-                           glm::vec2{960.0f - 3.6f * u, 230.0f - 0.2f * u}, glm::vec2{960.0f + 3.6f * u, 230.0f + 10.6f * u},
-                           [&] { DrawFigure(p, who, {960, 230}, height, shine); });
+                           glm::vec2{kCanvasMidX - 3.6f * u, 230.0f - 0.2f * u}, glm::vec2{kCanvasMidX + 3.6f * u, 230.0f + 10.6f * u},
+                           [&] { DrawFigure(p, who, {kCanvasMidX, 230}, height, shine); });
                 };
                 if (grumbo == side) standing(grumboLooks, 640);
                 else if (ruskel == side) standing(Figure::Ruskel, 680);
@@ -391,13 +392,13 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
             p.Cached(underKey(light), [&] { DrawUnderDesk(p, light); });
             // Searching the room, he is seen from the knees down.
             if (!moving && shown("Ruskel") && !gameOver)
-                p.Pose("ruskel searching", {960.0f - 540.0f, 270.0f}, {960.0f + 540.0f, 300.0f + 1590.0f},
-                       [&] { DrawFigure(p, Figure::Ruskel, {960, 300}, 1500, 0.3f); });
+                p.Pose("ruskel searching", {kCanvasMidX - 540.0f, 270.0f}, {kCanvasMidX + 540.0f, 300.0f + 1590.0f},
+                       [&] { DrawFigure(p, Figure::Ruskel, {kCanvasMidX, 300}, 1500, 0.3f); });
             break;
         case kPc:
             p.Cached(deskKey(door), [&] { DrawDesk(p, light, door); });
             DrawFan(p, light, t.Value("fan") != 0);
-            if (!moving) p.DrawInset(monitor, {0, 0}, {1920, 1080});
+            if (!moving) p.DrawInset(monitor, {0, 0}, {kCanvasW, kCanvasH});
             break;
         case kCenter:
         default:
@@ -422,9 +423,9 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
         const auto now = static_cast<float>(engine::Time::timeAsDouble());
         const glm::vec2 shake{std::sin(now * 37.0f) * 18.0f, std::cos(now * 29.0f) * 14.0f};
         const float heave = 1.0f + 0.04f * std::sin(now * 9.0f);
-        if (shown("Vantrel")) DrawFigure(p, Figure::Vantrel, glm::vec2{960, -700} + shake, 2000 * heave, 0.9f);
-        else if (shown("Grumbo")) DrawFigure(p, grumboLooks, glm::vec2{960, -700} + shake, 2000 * heave, 0.9f);
-        else if (shown("Ruskel")) DrawFigure(p, Figure::Ruskel, glm::vec2{960, -900} + shake, 2200 * heave, 0.9f);
+        if (shown("Vantrel")) DrawFigure(p, Figure::Vantrel, glm::vec2{kCanvasMidX, -700} + shake, 2000 * heave, 0.9f);
+        else if (shown("Grumbo")) DrawFigure(p, grumboLooks, glm::vec2{kCanvasMidX, -700} + shake, 2000 * heave, 0.9f);
+        else if (shown("Ruskel")) DrawFigure(p, Figure::Ruskel, glm::vec2{kCanvasMidX, -900} + shake, 2200 * heave, 0.9f);
     }
 }
 
@@ -435,7 +436,7 @@ void DrawOfficeStill(Painter& p, int index) {
         return;
     }
     DrawDoorway(p, 1.0f, true);
-    DrawFigure(p, Figure::Grumbo, {960, 230}, 640, 1.0f);
+    DrawFigure(p, Figure::Grumbo, {kCanvasMidX, 230}, 640, 1.0f);
     DrawBeam(p);
 }
 

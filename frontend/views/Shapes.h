@@ -11,9 +11,18 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Input.h"
 #include "engine/UI/Color.h"
 
 namespace frontend {
+
+// The canvas the views draw on, in reference pixels with the origin at the
+// bottom left, and its middle: the engine's, so that a view and the UI over
+// it always agree on where the edges are.
+inline constexpr float kCanvasW = engine::Input::kCanvasWidth;
+inline constexpr float kCanvasH = engine::Input::kCanvasHeight;
+inline constexpr float kCanvasMidX = kCanvasW * 0.5f;
+inline constexpr float kCanvasMidY = kCanvasH * 0.5f;
 
 // A colour in `light` (0 dark, 1 as it is); alpha kept.
 inline engine::Color32 Shade(engine::Color32 c, float light) {

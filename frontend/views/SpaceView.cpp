@@ -20,6 +20,7 @@
 #include "engine/Space/Collider.h"
 #include "engine/Space/Transform.h"
 #include "frontend/Painter.h"
+#include "frontend/views/Shapes.h"
 #include "frontend/views/Views.h"
 
 namespace frontend {
@@ -116,7 +117,7 @@ void AddBox(const engine::Camera& camera, const std::vector<Lamp>& lamps, const 
 }  // namespace
 
 void DrawSpaceView(Painter& p, const engine::Camera& camera) {
-    p.Rect({0.0f, 0.0f}, {1920.0f, 1080.0f}, {3, 3, 5, 255});
+    p.Rect({0.0f, 0.0f}, {kCanvasW, kCanvasH}, {3, 3, 5, 255});
     std::vector<Lamp> lamps;
     const auto lights = engine::FindObjectsOfType<engine::Light>();
     for (const engine::Light* light : lights) {

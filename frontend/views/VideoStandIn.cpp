@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/Assets.h"
 #include "engine/Debug.h"
-#include "engine/FileAccess.h"
 #include "engine/Localization.h"
 #include "engine/UI/RawImage.h"
 #include "engine/Video/VideoPlayer.h"
 #include "frontend/Painter.h"
+#include "frontend/Palette.h"
 #include "frontend/views/Shapes.h"
 #include "frontend/views/Views.h"
 
@@ -23,13 +21,11 @@ using C = engine::Color32;
 // The studio whose card opens the game, as its intro scene is named.
 constexpr const char* kStudio = "TamselGames";
 constexpr const char* kSubtitleTable = "Cinematics";
-// As the localisation service caps its tables: a file past it is no table.
-constexpr std::size_t kMaxSubtitleBytes = 4 * 1024 * 1024;
 
-constexpr C kInk{11, 12, 15, 255};
-constexpr C kAccent{217, 164, 65, 255};
-constexpr C kText{230, 225, 214, 255};
-constexpr C kDanger{232, 87, 76, 255};
+constexpr C kInk = palette::kInk;
+constexpr C kAccent = palette::kAccent;
+constexpr C kText = palette::kText;
+constexpr C kDanger = palette::kDanger;
 
 std::uint8_t Alpha(float a) { return static_cast<std::uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f); }
 C WithAlpha(C c, float a) { return {c.r, c.g, c.b, Alpha(a * static_cast<float>(c.a) / 255.0f)}; }
@@ -165,12 +161,8 @@ void VideoStandIn::Draw(Painter& p, const engine::RawImage& image, const engine:
 
         if (!subtitlesRead_) {
             subtitlesRead_ = true;
-            std::string text;
-            engine::ReadRegularFile(engine::AssetsDir() / "Localization" / (std::string(kSubtitleTable) + ".json"),
-                                    kMaxSubtitleBytes, text);
-            const nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
-            if (table.is_object())
-                for (const auto& [key, value] : table.items()) subtitles_.push_back(key);
+            if (auto keys = engine::LocalizationSettings::TableKeys(kSubtitleTable))
+                subtitles_ = std::move(*keys);
             else
                 engine::Debug::LogWarning("Front end: the subtitle table cannot be read; the trailer runs without it");
         }

@@ -184,6 +184,30 @@ TEST_F(LocalizationTest, MissingTableWarnsOnceAndShowsKeys) {
     EXPECT_EQ(log_.Count(LogType::Warning, "'Cinematics'"), 2);
 }
 
+TEST_F(LocalizationTest, ATablesKeysComeInTheOrderOfTheirNamesMalformedEntriesIncluded) {
+    assets_.Write("Localization/Cinematics.json",
+                  R"({"outro_02": {"en": "b"}, "intro_01": {"en": "a"}, "outro_01": 7, "intro_02": {}})");
+    const auto keys = LocalizationSettings::TableKeys("Cinematics");
+    ASSERT_TRUE(keys.has_value());
+    EXPECT_EQ(*keys, (std::vector<std::string>{"intro_01", "intro_02", "outro_01", "outro_02"}));
+    // Asked again, the table is the one already read.
+    assets_.Write("Localization/Cinematics.json", R"({"other": {"en": "c"}})");
+    EXPECT_EQ(LocalizationSettings::TableKeys("Cinematics"), keys);
+
+    assets_.Write("Localization/Empty.json", "{}");
+    EXPECT_EQ(LocalizationSettings::TableKeys("Empty"), std::vector<std::string>{});
+}
+
+TEST_F(LocalizationTest, AMissingOrBrokenTableHasNoKeysAndIsReportedOnce) {
+    EXPECT_EQ(LocalizationSettings::TableKeys("Cinematics"), std::nullopt);
+    EXPECT_EQ(LocalizationSettings::TableKeys("Cinematics"), std::nullopt);
+    EXPECT_EQ(log_.Count(LogType::Warning, "'Cinematics'"), 1);
+
+    assets_.Write("Localization/Broken.json", R"([1, 2])");
+    EXPECT_EQ(LocalizationSettings::TableKeys("Broken"), std::nullopt);
+    EXPECT_EQ(log_.Count(LogType::Error, "'Broken'"), 1);
+}
+
 TEST_F(LocalizationTest, MalformedTableErrorsOnceAndBehavesAsEmpty) {
     const char* bodies[] = {
         R"({"b_continue": {"en": "Continue")",  // truncated

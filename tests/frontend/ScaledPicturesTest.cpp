@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/FrameCache.h"
+#include "frontend/ScaledPictures.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "engine/Video/VideoPlayer.h"
 #include "frontend/AssetIndex.h"
 #include "frontend/Offscreen.h"
+#include "frontend/FrameDrawing.h"
 #include "frontend/Painter.h"
 #include "frontend/TextMeasure.h"
 
@@ -136,6 +137,7 @@ struct LayoutCheck::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<AssetIndex> assets;
     std::unique_ptr<Painter> painter;
+    std::unique_ptr<FrameDrawing> drawing;
     std::unique_ptr<FontMetrics> metrics;
     std::vector<std::uint32_t> frame;      // everything
     std::vector<std::uint32_t> untexted;   // the same without the texts
@@ -143,13 +145,14 @@ struct LayoutCheck::Impl {
     std::vector<LayoutFault> faults;
 
     ~Impl() {
+        drawing.reset();
         painter.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
     }
 
     void Paint(std::vector<std::uint32_t>& into) {
-        painter->Paint();
+        drawing->Draw();
         SDL_RenderFlush(renderer);
         SDL_LockSurface(surface);
         into.resize(static_cast<std::size_t>(width) * height);
@@ -443,6 +446,7 @@ std::unique_ptr<LayoutCheck> LayoutCheck::Open(std::string& error, int width, in
     // The pictures the window itself would find.
     impl->assets = std::make_unique<AssetIndex>(engine::AssetsDir());
     impl->painter = std::make_unique<Painter>(impl->renderer, *impl->assets, font, bold);
+    impl->drawing = std::make_unique<FrameDrawing>(*impl->painter);
     // As the window does, before the scene is built: a list that grows with
     // its wrapped lines must measure them with the font that draws them.
     impl->metrics = FontMetrics::Register(font, bold);
@@ -465,7 +469,7 @@ std::vector<LayoutFault> LayoutCheck::Run() {
     m.Paint(m.untexted);
     for (engine::Text* t : texts) t->SetEnabled(true);
     // Drawn again so the painter's own records are of the frame as it is.
-    m.painter->Paint();
+    m.drawing->Draw();
     for (std::size_t i = 0; i < m.drawn.size(); ++i) {
         if (dynamic_cast<engine::Text*>(m.drawn[i].graphic)) m.CheckText(i);
         m.CheckOverlay(m.drawn[i]);

@@ -34,11 +34,15 @@
 #include "engine/UI/Text.h"
 #include "engine/Video/VideoPlayer.h"
 #include "frontend/AssetIndex.h"
+#include "frontend/BackdropCache.h"
+#include "frontend/FillPictures.h"
+#include "frontend/FrameDrawing.h"
 #include "frontend/Frontend.h"
 #include "frontend/GrainPictures.h"
 #include "frontend/Offscreen.h"
 #include "frontend/OffscreenShot.h"
 #include "frontend/Painter.h"
+#include "frontend/PictureCache.h"
 #include "frontend/PosePictures.h"
 #include "frontend/ScreensTable.h"
 #include "frontend/views/VideoStandIn.h"
@@ -116,8 +120,10 @@ public:
         if (font.empty()) return;
         assets_ = std::make_unique<frontend::AssetIndex>(engine::AssetsDir());
         painter_ = std::make_unique<frontend::Painter>(renderer_, *assets_, font, bold);
+        frame_ = std::make_unique<frontend::FrameDrawing>(*painter_);
     }
     ~Canvas() {
+        frame_.reset();
         painter_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
@@ -127,10 +133,11 @@ public:
 
     bool ok() const { return painter_ != nullptr; }
     frontend::Painter& painter() { return *painter_; }
+    const frontend::FrameDrawing& frame() const { return *frame_; }
 
     SDL_Renderer* renderer() const { return renderer_; }
     frontend::Picture Draw() {
-        painter_->Paint();
+        frame_->Draw();
         return Read();
     }
     // The output as it is.
@@ -148,6 +155,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<frontend::AssetIndex> assets_;
     std::unique_ptr<frontend::Painter> painter_;
+    std::unique_ptr<frontend::FrameDrawing> frame_;
 };
 
 // Under a veil, one thing of each kind a screen shows: a coloured plate, a
@@ -447,9 +455,9 @@ float StaticAlpha() {
 }
 
 // What a kept picture a state draws from counts.
-int Poses(frontend::Painter& p) { return p.poses().copies(); }
-int Grain(frontend::Painter& p) { return p.videos().grain().copies(); }
-int Fills(frontend::Painter& p) { return p.fills().copies(); }
+int Poses(Canvas& c) { return c.painter().poses().copies(); }
+int Grain(Canvas& c) { return c.frame().videos().grain().copies(); }
+int Fills(Canvas& c) { return c.painter().fills().copies(); }
 
 float AlphaOf(const char* object) {
     const engine::GameObject* g = Find(object);
@@ -483,7 +491,7 @@ TEST(KeptPicturesTest, EachLiveStateDrawnFromKeptPicturesShowsWhatAFreshDrawingS
         const char* row;     // or a state of the screens' catalogue
         double turnAt;       // level 2: when the player turns round
         std::function<bool()> reached;
-        std::function<int(frontend::Painter&)> used;
+        std::function<int(Canvas&)> used;
     };
     const Case cases[] = {
         {"a visitor standing at the door", nullptr, "level1-door", -1.0, nullptr, Poses},
@@ -526,9 +534,9 @@ TEST(KeptPicturesTest, EachLiveStateDrawnFromKeptPicturesShowsWhatAFreshDrawingS
                 kept.Draw();
                 t.Step();
             }
-            const int before = c.used(kept.painter());
+            const int before = c.used(kept);
             keptFrame = kept.Draw();
-            EXPECT_GT(c.used(kept.painter()), before) << "the frame came from no kept picture";
+            EXPECT_GT(c.used(kept), before) << "the frame came from no kept picture";
         }
         Canvas fresh(error);
         ASSERT_TRUE(fresh.ok()) << error;
