@@ -49,15 +49,6 @@ bool FillPictures::Fill(const SDL_FRect& dst, SDL_Color color) {
     return true;
 }
 
-void FillPictures::EndFrame() {
-    for (auto it = kept_.begin(); it != kept_.end();) {
-        if (++it->second.idle < 60) {
-            ++it;
-        } else {
-            SDL_DestroyTexture(it->second.texture);
-            it = kept_.erase(it);
-        }
-    }
-}
+void FillPictures::EndFrame() { DropIdlePictures(kept_); }
 
 }  // namespace frontend

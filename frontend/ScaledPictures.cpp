@@ -1,5 +1,7 @@
 #include "frontend/ScaledPictures.h"
 
+#include "frontend/OutputPictures.h"
+
 #include <cmath>
 
 namespace frontend {
@@ -127,17 +129,6 @@ void ScaledPictures::Draw(SDL_Texture* texture, const SDL_FRect& dst, int varian
     SDL_RenderCopyF(renderer_, kept, nullptr, &at);
 }
 
-void ScaledPictures::EndFrame() {
-    for (auto it = kept_.begin(); it != kept_.end();) {
-        // About a second at sixty frames: a window opening over a plate
-        // for a moment does not make it again.
-        if (++it->second.idle < 60) {
-            ++it;
-        } else {
-            SDL_DestroyTexture(it->second.texture);
-            it = kept_.erase(it);
-        }
-    }
-}
+void ScaledPictures::EndFrame() { DropIdlePictures(kept_); }
 
 }  // namespace frontend
