@@ -41,7 +41,7 @@ const std::vector<float>* SoundMixer::StandInSamples(const Voice& v, float& scal
     return &it->second;
 }
 
-void SoundMixer::Update(const std::vector<Voice>& voices) {
+void SoundMixer::Update(std::span<const Voice> voices) {
     for (auto& [id, p] : playing_) p.listed = false;
     for (const Voice& v : voices) {
         auto [it, fresh] = playing_.try_emplace(v.id);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +50,8 @@ public:
     // are heard smoothly; sounds no longer listed fade out within a few
     // milliseconds. A stand-in is heard at its gain over the volume it was
     // made for.
-    void Update(const std::vector<Voice>& voices);
+    void Update(std::span<const Voice> voices);
+    void Update(const std::vector<Voice>& voices) { Update(std::span<const Voice>(voices)); }
 
     // Writes `frames` stereo frames of mixed output to `stereo`.
     void Render(float* stereo, int frames);

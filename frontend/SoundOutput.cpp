@@ -132,7 +132,7 @@ bool SoundOutput::Finish() {
     return recorder_->Close();
 }
 
-void SoundOutput::LoadFiles(const std::vector<Voice>& voices) {
+void SoundOutput::LoadFiles(std::span<const Voice> voices) {
     for (const Voice& v : voices) {
         if (looked_.contains(v.clip)) continue;
         looked_[v.clip] = true;
@@ -164,7 +164,7 @@ void SoundOutput::LoadFiles(const std::vector<Voice>& voices) {
 void SoundOutput::Frame() {
     if (!deviceOpen() && !recorder_) return;
     preparer_->Gather();
-    const std::vector<Voice> voices = CollectVoices(assets_.get());
+    const std::span<const Voice> voices = voices_.Collect(assets_.get());
     LoadFiles(voices);
     mixer_->Update(voices);
     // As many samples as the game clock has moved on: the sum over frames is

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ public:
 
 private:
     struct Device;
-    void LoadFiles(const std::vector<Voice>& voices);
+    void LoadFiles(std::span<const Voice> voices);
 
     std::unique_ptr<AssetIndex> assets_;
     std::unique_ptr<ClipPreparer> preparer_;
@@ -58,6 +59,7 @@ private:
     bool triedSilent_ = false;
     std::int64_t rendered_ = 0;  // frames mixed so far
     std::vector<float> mix_;
+    VoiceCollector voices_;
 };
 
 }  // namespace frontend

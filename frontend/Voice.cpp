@@ -37,24 +37,42 @@ std::uint64_t IdOf(const T* who, const std::string& name, std::uint64_t salt = 0
 
 float MasterGain() {
     float gain = 1.0f;
-    for (const auto& mixer : engine::AudioMixer::LoadedMixers()) {
+    engine::AudioMixer::ForEachLoadedMixer([&gain](const engine::AudioMixer& mixer) {
         float db = 0.0f;
-        if (!mixer->GetFloat("Master", db)) continue;
+        if (!mixer.GetFloat("Master", db)) return;
         gain *= db <= kSilentDb ? 0.0f : std::pow(10.0f, db / 20.0f);
-    }
+    });
     return gain;
 }
 
 std::vector<Voice> CollectVoices(const AssetIndex* files) {
-    std::vector<Voice> out;
+    VoiceCollector collector;
+    const std::span<const Voice> voices = collector.Collect(files);
+    return {voices.begin(), voices.end()};
+}
+
+bool VoiceCollector::Heard(std::map<std::string, bool, std::less<>>& known, const std::string& name,
+                           bool (*ask)(std::string_view)) {
+    if (const auto it = known.find(name); it != known.end()) return it->second;
+    return known.emplace(name, ask(name)).first->second;
+}
+
+Voice& VoiceCollector::Next() {
+    if (count_ == voices_.size()) voices_.emplace_back();
+    return voices_[count_++];
+}
+
+std::span<const Voice> VoiceCollector::Collect(const AssetIndex* files) {
+    count_ = 0;
     const float master = MasterGain();
     const Listener listener = Listener::Current();
     const double now = engine::Time::timeAsDouble();
-    for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>()) {
-        const Placement placed = Place(listener, *source);
-        for (const auto& heard : source->HeardNow()) {
-            Voice v;
-            std::uint64_t id = IdOf(source, heard.clip->name());
+    engine::ForEachObjectOfType<engine::AudioSource>([&](const engine::AudioSource& source) {
+        const Placement placed = Place(listener, source);
+        source.HeardNow(heard_);
+        for (const auto& heard : heard_) {
+            Voice& v = Next();
+            std::uint64_t id = IdOf(&source, heard.clip->name());
             id = Fnv(&heard.startTime, sizeof heard.startTime, id);
             id = Fnv(&heard.oneShot, sizeof heard.oneShot, id);
             v.id = id;
@@ -64,44 +82,44 @@ std::vector<Voice> CollectVoices(const AssetIndex* files) {
             v.offset = std::max(0.0, now - heard.startTime);
             v.gain = heard.volume * master * placed.gain;
             v.pan = placed.pan;
-            out.push_back(std::move(v));
         }
-    }
+    });
     // An attack sequence carries its scream, as a timeline carries its
     // sound track.
-    for (const engine::PlayableDirector* director : engine::FindObjectsOfType<engine::PlayableDirector>()) {
-        if (!director->isActiveAndEnabled() || director->state() != engine::PlayState::Playing) continue;
-        if (!director->playableAsset || !TimelineHasSound(director->playableAsset->name())) continue;
-        Voice v;
-        v.clip = director->playableAsset->name();
-        v.id = IdOf(director, v.clip, 1);
-        v.length = director->duration();
-        v.offset = director->time();
+    engine::ForEachObjectOfType<engine::PlayableDirector>([&](const engine::PlayableDirector& director) {
+        if (!director.isActiveAndEnabled() || director.state() != engine::PlayState::Playing) return;
+        if (!director.playableAsset || !Heard(timelines_, director.playableAsset->name(), TimelineHasSound)) return;
+        Voice& v = Next();
+        v.clip = director.playableAsset->name();
+        v.id = IdOf(&director, v.clip, 1);
+        v.length = director.duration();
+        v.loops = false;
+        v.offset = director.time();
         v.gain = master;
-        out.push_back(std::move(v));
-    }
-    for (const engine::VideoPlayer* video : engine::FindObjectsOfType<engine::VideoPlayer>()) {
-        if (!video->isActiveAndEnabled() || !video->isPlaying() || !video->clip) continue;
-        const std::string& name = video->clip->name();
-        if (!VideoHasSound(name) && !(files && files->Sound(name))) continue;
+        v.pan = 0.0f;
+    });
+    engine::ForEachObjectOfType<engine::VideoPlayer>([&](const engine::VideoPlayer& video) {
+        if (!video.isActiveAndEnabled() || !video.isPlaying() || !video.clip) return;
+        const std::string& name = video.clip->name();
+        if (!Heard(videos_, name, VideoHasSound) && !(files && files->Sound(name))) return;
         float gain = master;
-        if (video->audioOutputMode == engine::VideoAudioOutputMode::AudioSource) {
-            const auto target = video->GetTargetAudioSource(0);
-            if (!video->IsAudioTrackEnabled(0) || !target || !target->isActiveAndEnabled()) continue;
+        if (video.audioOutputMode == engine::VideoAudioOutputMode::AudioSource) {
+            const auto target = video.GetTargetAudioSource(0);
+            if (!video.IsAudioTrackEnabled(0) || !target || !target->isActiveAndEnabled()) return;
             gain *= target->volume();
-        } else if (video->audioOutputMode != engine::VideoAudioOutputMode::Direct) {
-            continue;
+        } else if (video.audioOutputMode != engine::VideoAudioOutputMode::Direct) {
+            return;
         }
-        Voice v;
+        Voice& v = Next();
         v.clip = name;
-        v.id = IdOf(video, name, 2);
-        v.length = video->length();
-        v.loops = video->isLooping;
-        v.offset = video->time();
+        v.id = IdOf(&video, name, 2);
+        v.length = video.length();
+        v.loops = video.isLooping;
+        v.offset = video.time();
         v.gain = gain;
-        out.push_back(std::move(v));
-    }
-    return out;
+        v.pan = 0.0f;
+    });
+    return {voices_.data(), count_};
 }
 
 }  // namespace frontend

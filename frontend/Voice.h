@@ -2,9 +2,15 @@
 // The voices of the mix: one sound heard now, and every one the engine's
 // state makes heard at this moment.
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/Audio/AudioSource.h"
 
 namespace frontend {
 
@@ -27,5 +33,28 @@ float MasterGain();
 // What sounds now: the engine's audio sources, the timelines and videos that
 // carry a sound (those with a stand-in, or a file in `files`), at their gains.
 std::vector<Voice> CollectVoices(const AssetIndex* files = nullptr);
+
+// CollectVoices for a caller asking every frame (a recording, the sound
+// card): the lists are kept from one frame to the next, each voice's name
+// written over the last one's, so that a frame allocates nothing once they
+// have grown to the most sounds heard at once.
+class VoiceCollector {
+public:
+    // What sounds now; valid until the next call.
+    std::span<const Voice> Collect(const AssetIndex* files = nullptr);
+
+private:
+    Voice& Next();
+    // Whether a timeline or a video carries a sound, asked of the sound
+    // table once per name (finding the table looks for the assets' folder).
+    static bool Heard(std::map<std::string, bool, std::less<>>& known, const std::string& name,
+                      bool (*ask)(std::string_view));
+
+    std::vector<Voice> voices_;  // never shrinks: its names keep their room
+    std::size_t count_ = 0;
+    std::vector<engine::AudioSource::HeardSound> heard_;
+    std::map<std::string, bool, std::less<>> timelines_;
+    std::map<std::string, bool, std::less<>> videos_;
+};
 
 }  // namespace frontend

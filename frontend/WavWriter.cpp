@@ -77,14 +77,15 @@ void WavWriter::Write(const float* stereo, int frames) {
                                   " s); the rest of the run is not recorded");
     }
     if (kept == 0) return;
-    std::vector<unsigned char> bytes(kept * 4);
+    if (bytes_.size() < kept * 4) bytes_.resize(kept * 4);
+    unsigned char* bytes = bytes_.data();
     for (std::size_t i = 0; i < kept * 2; ++i) {
         const auto s = static_cast<std::int16_t>(std::lround(std::clamp(stereo[i], -1.0f, 1.0f) * 32767.0f));
         const auto u = static_cast<std::uint16_t>(s);
         bytes[2 * i] = static_cast<unsigned char>(u & 0xff);
         bytes[2 * i + 1] = static_cast<unsigned char>(u >> 8);
     }
-    if (!out_->Write(bytes.data(), bytes.size())) return Failed(out_->error());
+    if (!out_->Write(bytes, kept * 4)) return Failed(out_->error());
     frames_ += kept;
 }
 

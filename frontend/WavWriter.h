@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/OutputFile.h"
 
@@ -45,6 +46,7 @@ private:
     bool full_ = false;
     bool closed_ = false;
     std::string error_;
+    std::vector<unsigned char> bytes_;  // kept: a recorded frame allocates nothing
 };
 
 }  // namespace frontend

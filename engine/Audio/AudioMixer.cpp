@@ -23,6 +23,10 @@ std::vector<std::shared_ptr<AudioMixer>> AudioMixer::LoadedMixers() {
     return out;
 }
 
+void AudioMixer::ForEachLoadedMixer(const std::function<void(const AudioMixer&)>& f) {
+    for (const auto& [path, mixer] : Loaded()) f(*mixer);
+}
+
 std::shared_ptr<AudioMixer> AudioMixer::Load(std::string_view path) {
     if (const auto it = Loaded().find(path); it != Loaded().end()) return it->second;
 

@@ -3,6 +3,7 @@
 // Headless it mixes nothing; it keeps the values the game set, and the order
 // it set them in, for tests to read and a front end to apply.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ public:
 
     // Every mixer loaded so far, in path order.
     static std::vector<std::shared_ptr<AudioMixer>> LoadedMixers();
+    // The same one by one, for a caller asking every frame: no list is made.
+    static void ForEachLoadedMixer(const std::function<void(const AudioMixer&)>& f);
 
     // Forgets every loaded mixer (a fresh engine starts with none).
     static void Reset();

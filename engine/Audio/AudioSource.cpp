@@ -97,11 +97,16 @@ bool AudioSource::IsPlaying(const std::string& clipName) const {
 
 std::vector<AudioSource::HeardSound> AudioSource::HeardNow() const {
     std::vector<HeardSound> out;
-    if (!isActiveAndEnabled()) return out;
+    HeardNow(out);
+    return out;
+}
+
+void AudioSource::HeardNow(std::vector<HeardSound>& out) const {
+    out.clear();
+    if (!isActiveAndEnabled()) return;
     if (mainOn_ && Sounding(main_)) out.push_back({main_.clip, main_.startTime, main_.loops, volume_, false});
     for (const Voice& v : oneShots_)
         if (Sounding(v)) out.push_back({v.clip, v.startTime, false, volume_ * v.volumeScale, true});
-    return out;
 }
 
 float AudioSource::time() const {

@@ -88,6 +88,9 @@ public:
         bool oneShot;
     };
     std::vector<HeardSound> HeardNow() const;
+    // The same into `out`, emptied first: a caller asking every frame keeps
+    // one list and allocates nothing.
+    void HeardNow(std::vector<HeardSound>& out) const;
 
     // The most recent sounds that were started (at least the last
     // BoundedHistory::capacity / 2), oldest first.
