@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
-#include "engine/GameObject.h"
 #include "engine/FileAccess.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/UI/Dropdown.h"
@@ -52,9 +52,8 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
     std::vector<ScriptAction> actions;
     // Editors on some systems start a UTF-8 file with a byte-order mark.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    std::istringstream lines(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
-                                 ? text.substr(kByteOrderMark.size())
-                                 : text);
+    std::istringstream lines(
+        text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? text.substr(kByteOrderMark.size()) : text);
     std::string raw;
     int number = 0;
     while (std::getline(lines, raw)) {

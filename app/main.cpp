@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,10 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "ScriptedInput.h"
-#include "frontend/Frontend.h"
-#include "frontend/SoundOutput.h"
 #include "Scenes/Scenes.h"
+#include "ScriptedInput.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
 #include "engine/Debug.h"
@@ -31,12 +29,14 @@
 #include "engine/FileAccess.h"
 #include "engine/FolderLock.h"
 #include "engine/FrameClock.h"
-#include "engine/PlayerPrefs.h"
 #include "engine/Net/WebRequest.h"
 #include "engine/OutputFile.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "frontend/Frontend.h"
+#include "frontend/SoundOutput.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ struct Options {
 
 std::string SceneList() {
     std::string list;
-    for (const std::string& name : engine::SceneManager::RegisteredScenes()) list += "                      " + name + "\n";
+    for (const std::string& name : engine::SceneManager::RegisteredScenes())
+        list += "                      " + name + "\n";
     return list;
 }
 
@@ -263,7 +264,8 @@ int main(int argc, char** argv) {
     // Taken before the store is read, held for the whole run: a second copy
     // on the same folder would remove this one's save in progress as stale,
     // and each copy's saves would wipe the other's progress.
-    const engine::FolderLock lock = engine::FolderLock::Take(options.dataDir, options.dataDir / engine::PreferenceStore::kFileName);
+    const engine::FolderLock lock =
+        engine::FolderLock::Take(options.dataDir, options.dataDir / engine::PreferenceStore::kFileName);
     const std::string folder = engine::Printable(options.dataDir.string());
     if (lock.status() == engine::FolderLock::Status::InUse) {
         std::cerr << "gloamwick: the data folder " << folder << " is in use by another copy of the game"
@@ -310,7 +312,8 @@ int main(int argc, char** argv) {
             .device = !options.headless, .record = options.recordAudio, .assets = engine::AssetsDir()});
     const std::string recording = engine::Printable(options.recordAudio.string());
     if (sound && !sound->recordingOk()) {
-        std::cerr << "gloamwick: cannot write the recording " << recording << ": it " << sound->recordingError() << "\n";
+        std::cerr << "gloamwick: cannot write the recording " << recording << ": it " << sound->recordingError()
+                  << "\n";
         return 1;
     }
     if (screen || sound)
@@ -332,9 +335,7 @@ int main(int argc, char** argv) {
         const int target = engine::Application::targetFrameRate();
         return target > 0 ? target : 30;
     };
-    const auto timeUp = [&] {
-        return options.seconds && engine::Time::timeAsDouble() + 1e-9 >= *options.seconds;
-    };
+    const auto timeUp = [&] { return options.seconds && engine::Time::timeAsDouble() + 1e-9 >= *options.seconds; };
 
     using Clock = std::chrono::steady_clock;
     const auto began = Clock::now();
@@ -361,15 +362,17 @@ int main(int argc, char** argv) {
             const double now = seconds();
             const double since = now - clock.last();
             const double step = clock.Tick(now);
-            if (since > 1.0) engine::Debug::Trace("the clock stalled for " + Fixed(since) + " s; the frame steps " +
-                                                  Fixed(step) + " s");
+            if (since > 1.0)
+                engine::Debug::Trace("the clock stalled for " + Fixed(since) + " s; the frame steps " + Fixed(step) +
+                                     " s");
             engine.Step(step);
         }
     }
     engine.Shutdown();
     int failed = 0;
     if (sound && !sound->Finish()) {
-        std::cerr << "gloamwick: cannot write the recording " << recording << ": it " << sound->recordingError() << "\n";
+        std::cerr << "gloamwick: cannot write the recording " << recording << ": it " << sound->recordingError()
+                  << "\n";
         failed = 1;
     }
     if (screen) {

@@ -65,9 +65,8 @@ void DrawScene(benchmark::State& state, const std::string& scene, bool returning
         return;
     }
     for (auto _ : state) screen->Draw();
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3, benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+    state.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_DrawMainMenu(benchmark::State& state) { DrawScene(state, "Main Menu", true); }
@@ -113,7 +112,8 @@ float AlphaOf(const char* object) {
 // camera's of the same name).
 bool StaticFadingIn() {
     for (engine::GameObject* g : engine::SceneObjects()) {
-        if (!g->IsAlive() || g->name() != "Static" || !g->parent() || g->parent()->name() != "Static Game Over") continue;
+        if (!g->IsAlive() || g->name() != "Static" || !g->parent() || g->parent()->name() != "Static Game Over")
+            continue;
         const auto* graphic = g->GetComponent<engine::Graphic>();
         const float a = g->activeInHierarchy() && graphic ? graphic->color().a : 0.0f;
         return a > 0.0f && a < 0.5f;
@@ -124,7 +124,7 @@ bool StaticFadingIn() {
 struct Live {
     std::string scene;  // empty: the game's own first scenes, on a first start
     std::uint32_t seed;
-    double drawFrom;    // game seconds from which every frame is drawn
+    double drawFrom;  // game seconds from which every frame is drawn
     std::function<bool()> reached;
     double turnAt = -1.0;  // when the player turns round (level 2), if he does
 };
@@ -178,9 +178,8 @@ void DrawLive(benchmark::State& state, Live live) {
         t.Step();
         state.ResumeTiming();
     }
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3, benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+    state.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The nights the screens' catalogue pictures (scripts/screens.table): seed 7
@@ -193,10 +192,11 @@ void BM_LiveLevel1GameOverOffice(benchmark::State& state) {
 }
 void BM_LiveQuibbetInView(benchmark::State& state) {
     // Turned to face back as he comes up the vent.
-    DrawLive(state, {"Level 2", 7, 48.0, [] {
+    DrawLive(state, {"Level 2", 7, 48.0,
+                     [] {
                          const engine::GameObject* q = Find("Quibbet");
-                         return q && q->activeInHierarchy() && ViewValue("facing") == 1 && ViewValue("quibbetCaught") == 0 &&
-                                engine::Time::timeAsDouble() >= 56.0;
+                         return q && q->activeInHierarchy() && ViewValue("facing") == 1 &&
+                                ViewValue("quibbetCaught") == 0 && engine::Time::timeAsDouble() >= 56.0;
                      },
                      50.0});
 }
@@ -219,8 +219,10 @@ void BM_LiveLevel2GameOverMenu(benchmark::State& state) {
                      }});
 }
 void BM_LiveIntro(benchmark::State& state) {
-    DrawLive(state, {"", 1, 1.0, [] { return engine::SceneManager::GetActiveSceneName() == "TamselGames Intro" &&
-                                             engine::Time::timeAsDouble() >= 3.0; }});
+    DrawLive(state, {"", 1, 1.0, [] {
+                         return engine::SceneManager::GetActiveSceneName() == "TamselGames Intro" &&
+                                engine::Time::timeAsDouble() >= 3.0;
+                     }});
 }
 void BM_LiveTrailer(benchmark::State& state) {
     DrawLive(state, {"Final Trailer", 1, 1.0, [] { return engine::Time::timeAsDouble() >= 4.0; }});
@@ -228,7 +230,7 @@ void BM_LiveTrailer(benchmark::State& state) {
 
 }  // namespace
 
-#define LIVE(fn, frames)                                                                                 \
+#define LIVE(fn, frames) \
     BENCHMARK(fn)->Args({1280, 720})->Args({1920, 1080})->Iterations(frames)->Unit(benchmark::kMillisecond)
 LIVE(BM_LivePowerCut, 60);
 LIVE(BM_LiveLevel1GameOverOffice, 60);

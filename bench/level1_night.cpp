@@ -8,13 +8,13 @@
 
 #include <optional>
 
-#include "StepAllocations.h"
-#include "game/level1/CarefulPlayer.h"
 #include "Scenes/Scenes.h"
+#include "StepAllocations.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "game/level1/CarefulPlayer.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ void BM_Level1Night(benchmark::State& state) {
         const int firstFrame = engine::Time::frameCount();
         const double cpuBegan = stepallocations::CpuSeconds();
         CarefulPlayer careful(t, *game);
-        while (careful.Act() && engine::Time::timeAsDouble() - began < 900.0) {
-        }
+        while (careful.Act() && engine::Time::timeAsDouble() - began < 900.0) {}
         cpuSeconds += stepallocations::CpuSeconds() - cpuBegan;
         gameSeconds += engine::Time::timeAsDouble() - began;
         frames += engine::Time::frameCount() - firstFrame;
@@ -73,8 +72,7 @@ struct NightUnderWay {
             return false;
         }
         careful.emplace(t, *game);
-        while (careful->Act() && engine::Time::timeAsDouble() < 60.0) {
-        }
+        while (careful->Act() && engine::Time::timeAsDouble() < 60.0) {}
         if (game->isGameOver()) {
             state.SkipWithError("the night ended before the measurement");
             return false;

@@ -10,12 +10,12 @@
 
 #include "CountingAllocator.h"
 
-#include "game/level2/CarefulCrawler.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "game/level2/CarefulCrawler.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ void BM_Level2Crawl(benchmark::State& state) {
         const auto wallBegan = std::chrono::steady_clock::now();
         const std::clock_t cpuBegan = std::clock();
         CarefulCrawler careful(t, *game);
-        while (careful.Act() && engine::Time::timeAsDouble() - began < 900.0) {
-        }
+        while (careful.Act() && engine::Time::timeAsDouble() - began < 900.0) {}
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBegan).count();
         cpuSeconds += static_cast<double>(std::clock() - cpuBegan) / CLOCKS_PER_SEC;
         gameSeconds += engine::Time::timeAsDouble() - began;
@@ -77,8 +76,7 @@ void BM_Level2CharacterTicks(benchmark::State& state) {
     }
     // Both characters come into play before counting.
     CarefulCrawler careful(t, *game);
-    while (careful.Act() && engine::Time::timeAsDouble() < 60.0) {
-    }
+    while (careful.Act() && engine::Time::timeAsDouble() < 60.0) {}
     if (game->isGameOver()) {
         state.SkipWithError("the crawl ended before the measurement");
         return;

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "game/level3/CarefulPlayer.h"
 #include "Levels/Level3/Enemies/Drossa.h"
 #include "Levels/Level3/Gameplay/GameController.h"
 #include "Levels/Level3/Gameplay/Player.h"
@@ -20,6 +19,7 @@
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "game/level3/CarefulPlayer.h"
 
 namespace {
 
@@ -72,8 +72,7 @@ void BM_Level3Night(benchmark::State& state) {
         const double began = engine::Time::timeAsDouble();
         const auto wallBegan = std::chrono::steady_clock::now();
         level3test::CarefulPlayer careful(t, *night.game, *night.player, *night.drossa);
-        while (careful.Act() && engine::Time::timeAsDouble() - began < 900.0) {
-        }
+        while (careful.Act() && engine::Time::timeAsDouble() - began < 900.0) {}
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBegan).count();
         gameSeconds += engine::Time::timeAsDouble() - began;
         won = won && night.game->gameOver && night.player->progressBar->value() >= 100.0f;
@@ -98,8 +97,7 @@ void BM_Level3Ticks(benchmark::State& state) {
     level3test::CarefulPlayer careful(t, *night.game, *night.player, *night.drossa);
     // Until she is out and the finger is on her.
     while (careful.Act() && !(night.drossa->flashed && night.drossa->timeFlashed > 0.5f) &&
-           engine::Time::timeAsDouble() < 120.0) {
-    }
+           engine::Time::timeAsDouble() < 120.0) {}
     if (night.game->gameOver || !night.drossa->flashed) {
         state.SkipWithError("no lit Drossa to measure");
         return;

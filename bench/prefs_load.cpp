@@ -34,8 +34,8 @@ std::string StoreText(int keys) {
 void BM_LoadStore(benchmark::State& state) {
     const auto keys = static_cast<int>(state.range(0));
     engine::Debug::SetEchoToStderr(false);
-    const fs::path dir =
-        fs::temp_directory_path() / ("gloamwick-bench-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(keys));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("gloamwick-bench-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(keys));
     fs::create_directories(dir);
     const std::string text = StoreText(keys);
     std::ofstream(dir / "prefs.json", std::ios::binary) << text;
@@ -47,9 +47,8 @@ void BM_LoadStore(benchmark::State& state) {
         }
         if (store.Raw().size() != static_cast<std::size_t>(keys)) state.SkipWithError("the store did not load whole");
     }
-    state.counters["ns_per_key"] = benchmark::Counter(static_cast<double>(keys),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["ns_per_key"] = benchmark::Counter(
+        static_cast<double>(keys), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["file_bytes"] = static_cast<double>(text.size());
     fs::remove_all(dir);
 }

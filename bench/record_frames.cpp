@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "CountingAllocator.h"
 #include "Scenes/Scenes.h"

@@ -94,10 +94,11 @@ void Animation::Update() {
     if (current_ < 0 || playedFrame_ == Time::frameCount()) return;
     const unsigned generation = generation_;
     const Ref<Animation> self(this);
-    clock_.Advance(Time::deltaTime(), clips_[static_cast<std::size_t>(current_)].events, [&](const detail::ClipEvent& event) {
-        InvokeOnObject(gameObject(), event.operation, event.argument ? &*event.argument : nullptr);
-        return self && generation_ == generation;
-    });
+    clock_.Advance(Time::deltaTime(), clips_[static_cast<std::size_t>(current_)].events,
+                   [&](const detail::ClipEvent& event) {
+                       InvokeOnObject(gameObject(), event.operation, event.argument ? &*event.argument : nullptr);
+                       return self && generation_ == generation;
+                   });
 }
 
 }  // namespace engine

@@ -65,7 +65,7 @@ void Animator::AddState(const std::string& name, float lengthSeconds, bool loop)
 }
 
 void Animator::AddEvent(const std::string& stateName, float timeSeconds, const std::string& operationName,
-                         std::optional<std::string> argument) {
+                        std::optional<std::string> argument) {
     const int s = StateIndex(stateName);
     if (s < 0) {
         Debug::LogWarning("Animator event " + operationName + ": state '" + stateName + "' could not be found");
@@ -233,8 +233,8 @@ bool Animator::Holds(std::size_t transition) const {
         bool ok = false;
         if (const int found = ConditionParameter(transition, i); found >= 0) {
             const Parameter& p = parameters_[static_cast<std::size_t>(found)];
-            const bool flag = p.type == AnimatorControllerParameterType::Bool ||
-                              p.type == AnimatorControllerParameterType::Trigger;
+            const bool flag =
+                p.type == AnimatorControllerParameterType::Bool || p.type == AnimatorControllerParameterType::Trigger;
             const float value = p.type == AnimatorControllerParameterType::Int ? static_cast<float>(p.i) : p.f;
             switch (c.mode) {
                 case AnimatorConditionMode::If: ok = flag && p.b; break;

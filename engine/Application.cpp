@@ -149,8 +149,7 @@ bool Launch(const std::string& program, const std::string& url) {
     // a zombie for the rest of the run.
     std::thread([pid] {
         int status = 0;
-        while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {}
         Openers& o = RunningOpeners();
         {
             std::lock_guard lock(o.mutex);

@@ -207,8 +207,7 @@ CallFrame::~CallFrame() {
     if (std::uncaught_exceptions() > exceptionsAtEntry_) {
         try {
             unwoundFrames.push_back(name_ + " ()");
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

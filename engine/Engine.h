@@ -25,7 +25,19 @@ struct EngineParts;
 EngineParts* CurrentParts();
 }  // namespace internal
 
-enum class FrameStage { Idle, Start, Input, Update, Routines, LateUpdate, UiRebuild, Draw, EndOfFrame, Free, SceneLoad };
+enum class FrameStage {
+    Idle,
+    Start,
+    Input,
+    Update,
+    Routines,
+    LateUpdate,
+    UiRebuild,
+    Draw,
+    EndOfFrame,
+    Free,
+    SceneLoad
+};
 
 class Engine {
 public:

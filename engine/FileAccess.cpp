@@ -51,7 +51,6 @@ FileRead Failure(FileRead::Status status, int error, std::string why) {
     return r;
 }
 
-
 // Closes on every way out; a failing close after a complete read loses
 // nothing, so it is not reported.
 struct OpenFile {
@@ -90,7 +89,8 @@ FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes
         return Failure(FileRead::Status::Failed, err, "could not be examined (" + ErrnoText(err) + ")");
     }
     if (!S_ISREG(st.st_mode))
-        return Failure(FileRead::Status::NotRegular, 0, std::string("is ") + KindOf(st.st_mode) + ", not a regular file");
+        return Failure(FileRead::Status::NotRegular, 0,
+                       std::string("is ") + KindOf(st.st_mode) + ", not a regular file");
     const std::string tooLarge = "is larger than " + SizeText(maxBytes);
     if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes)
         return Failure(FileRead::Status::TooLarge, 0, tooLarge);

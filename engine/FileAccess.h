@@ -35,7 +35,7 @@ struct FileRead {
         Missing,     // no such file (nor folder)
         NotRegular,  // a directory, FIFO, device, socket or link loop
         TooLarge,
-        Failed,      // the system refused or failed the read; `error` holds errno
+        Failed,  // the system refused or failed the read; `error` holds errno
     };
     Status status = Status::Failed;
     int error = 0;

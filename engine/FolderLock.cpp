@@ -75,8 +75,9 @@ FolderLock::Status FolderLock::TakeOne(const std::filesystem::path& folder, int&
     // A second name of another file (the store, say) would be written over
     // with the pid below.
     if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
-        why_ = shown + (S_ISREG(st.st_mode) ? " is a second name (a hard link) of another file"
-                                            : std::string(" is ") + KindOf(st.st_mode)) +
+        why_ = shown +
+               (S_ISREG(st.st_mode) ? " is a second name (a hard link) of another file"
+                                    : std::string(" is ") + KindOf(st.st_mode)) +
                ", not a lock file";
         ::close(std::exchange(fd, -1));
         return Status::Refused;

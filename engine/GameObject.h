@@ -27,11 +27,13 @@ struct TransformDeleter {
 // below Component), known when the component is added: only those are visited
 // by the frame loop. One it cannot see (private, or overloaded) counts as one.
 template <class T>
-inline constexpr bool kHasOwnUpdate =
-    !requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+inline constexpr bool kHasOwnUpdate = !requires {
+    requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+};
 template <class T>
-inline constexpr bool kHasOwnLateUpdate =
-    !requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+inline constexpr bool kHasOwnLateUpdate = !requires {
+    requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
 
 // The component as a T, or null: dynamic_cast's answer, remembered per class,
 // as component lookups run every frame and a dynamic_cast that fails compares
@@ -223,7 +225,8 @@ void ForEachObjectOfType(F&& f) {
     const std::vector<Component*>& all = SceneComponents();
     const std::size_t count = all.size();
     for (std::size_t i = 0; i < count && i < all.size(); ++i)
-        if (T* t = detail::ComponentCast<T>(all[i]); t && all[i]->IsAlive() && all[i]->gameObject()->activeInHierarchy())
+        if (T* t = detail::ComponentCast<T>(all[i]);
+            t && all[i]->IsAlive() && all[i]->gameObject()->activeInHierarchy())
             f(*t);
 }
 

@@ -160,8 +160,8 @@ JsonRead ReadJson(std::string_view text, const JsonReadLimits& limits) {
         if (!end || pass >= kMaxOverflowingNumbers || length < 4 || *end < length || *end > current.size() ||
             current.substr(*end - length, length) != builder.overflowToken_) {
             if (end && pass >= kMaxOverflowingNumbers)
-                builder.error_ = "it holds more than " + std::to_string(kMaxOverflowingNumbers) +
-                                 " numbers too large to read";
+                builder.error_ =
+                    "it holds more than " + std::to_string(kMaxOverflowingNumbers) + " numbers too large to read";
             result.error = builder.error_.empty() ? "it is not valid JSON" : builder.error_;
             return result;
         }
@@ -169,7 +169,8 @@ JsonRead ReadJson(std::string_view text, const JsonReadLimits& limits) {
         patched.replace(*end - length, length, "null" + std::string(length - 4, ' '));
         current = patched;
         if (builder.overflowKey_)
-            overflowed.emplace(*builder.overflowKey_, "it holds a number too large to read: " + Shortened(builder.overflowToken_));
+            overflowed.emplace(*builder.overflowKey_,
+                               "it holds a number too large to read: " + Shortened(builder.overflowToken_));
     }
 }
 
@@ -265,7 +266,9 @@ JsonSalvage SalvageJsonObject(std::string_view text, const JsonReadLimits& limit
     const JsonReadLimits inner{limits.maxKeys, limits.maxDepth > 0 ? limits.maxDepth - 1 : 0};
     std::size_t keys = 0;
     std::set<std::string> repeated;
-    const auto drop = [&](std::string key, std::string why) { out.dropped.emplace_back(std::move(key), std::move(why)); };
+    const auto drop = [&](std::string key, std::string why) {
+        out.dropped.emplace_back(std::move(key), std::move(why));
+    };
     bool closed = false;
     while (!closed) {
         scan.SkipSpace();
@@ -336,7 +339,8 @@ JsonSalvage SalvageJsonObject(std::string_view text, const JsonReadLimits& limit
             } else if (value.overflowed > 0) {
                 why = "it holds a number too large to read";
             } else if (!value.altered.empty()) {
-                why = "the key " + Quoted(value.altered.begin()->first) + " inside it: " + value.altered.begin()->second;
+                why =
+                    "the key " + Quoted(value.altered.begin()->first) + " inside it: " + value.altered.begin()->second;
             }
             keys += value.keys;
             if (keys > limits.maxKeys) {

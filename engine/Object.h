@@ -66,8 +66,7 @@ public:
         if (object) control_ = object->Control();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : control_(other.control_), ptr_(other.ptr_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : control_(other.control_), ptr_(other.ptr_) {}
 
     T* get() const { return (control_ && control_->alive) ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }

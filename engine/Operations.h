@@ -10,8 +10,8 @@
 #include <any>
 #include <functional>
 #include <string>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 
 #include "engine/GameObject.h"

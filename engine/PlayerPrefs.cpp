@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <limits>
@@ -37,7 +37,6 @@ constexpr const char* kLastGoodSuffix = ".last-good";
 constexpr const char* kLastGoodNewSuffix = ".last-good.new";
 
 PreferenceStore* g_bound = nullptr;
-
 
 // Keys and paths come from outside and may hold anything.
 std::string Quoted(const std::string& text) { return "\"" + Printable(text) + "\""; }
@@ -318,7 +317,8 @@ void PreferenceStore::ReadLastGoodCopy() {
     }
     ParsedStore parsed = Parse(text);
     if (!parsed.unreadable.empty() || parsed.good.empty()) {
-        lastGoodProblem_ = "PlayerPrefs: the last good copy " + Shown(copy) + " holds nothing readable either; not used";
+        lastGoodProblem_ =
+            "PlayerPrefs: the last good copy " + Shown(copy) + " holds nothing readable either; not used";
         return;
     }
     lastGood_ = std::move(parsed.good);
@@ -495,9 +495,9 @@ void PreferenceStore::MoveAside(const std::string& why, const fs::path& moved) {
     // store beside the copy: the next start recovers from the copy again.
     const bool fromCopy = UseLastGoodCopy();
     report_.reset = !fromCopy;
-    Debug::LogError("PlayerPrefs: " + Shown(file_) + " " + why + "; moved it to " + Shown(target) +
-                    (fromCopy ? " and loaded the last good copy " + Shown(LastGoodPath())
-                              : " and started with empty preferences"));
+    Debug::LogError(
+        "PlayerPrefs: " + Shown(file_) + " " + why + "; moved it to " + Shown(target) +
+        (fromCopy ? " and loaded the last good copy " + Shown(LastGoodPath()) : " and started with empty preferences"));
     if (fromCopy) (void)Save();
 }
 
@@ -715,8 +715,8 @@ void PreferenceStore::KeepLastGood(const fs::path& target) {
     // Gone since it was read: there is nothing to keep.
     if (err == ENOENT) return;
     if (!lastGoodWarned_)
-        Debug::LogWarning("PlayerPrefs: could not keep the last good copy " + Printable(copy) + " (" +
-                          ErrnoText(err) + "); saving without it");
+        Debug::LogWarning("PlayerPrefs: could not keep the last good copy " + Printable(copy) + " (" + ErrnoText(err) +
+                          "); saving without it");
     lastGoodWarned_ = true;
 }
 

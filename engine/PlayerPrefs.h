@@ -53,11 +53,11 @@ public:
 
     // How the last Load went, for telling the player.
     struct LoadReport {
-        bool recovered = false;        // entries were salvaged from a damaged file (copy kept aside)
-        bool fromLastGoodCopy = false; // nothing readable in prefs.json: the last good copy was loaded
-        bool missing = false;          // prefs.json was missing: the last good copy was loaded
-        bool reset = false;            // neither prefs.json nor its last good copy held anything readable
-        bool savesBlocked = false;     // a read fault left the file in place: nothing is saved this run
+        bool recovered = false;         // entries were salvaged from a damaged file (copy kept aside)
+        bool fromLastGoodCopy = false;  // nothing readable in prefs.json: the last good copy was loaded
+        bool missing = false;           // prefs.json was missing: the last good copy was loaded
+        bool reset = false;             // neither prefs.json nor its last good copy held anything readable
+        bool savesBlocked = false;      // a read fault left the file in place: nothing is saved this run
         // Entries the damaged file lost or lacked, taken from the last good copy.
         std::vector<std::string> takenFromCopy;
         // Where the damaged file was kept; empty when it was not.

@@ -21,8 +21,7 @@ void QualitySettings::SetQualityLevel(int level) {
     const int clamped = std::clamp(level, 0, last);
     if (clamped != level) {
         Debug::LogWarning("QualitySettings: level " + std::to_string(level) + " is out of range 0.." +
-                          std::to_string(last) + "; using " + std::to_string(clamped) + " (" + names()[clamped] +
-                          ").");
+                          std::to_string(last) + "; using " + std::to_string(clamped) + " (" + names()[clamped] + ").");
     }
     g_level = clamped;
 }

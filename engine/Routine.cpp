@@ -49,8 +49,7 @@ std::size_t RoutineScheduler::Count() const {
 Coroutine RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     if (!routine.valid()) return {};
     if (!owner->IsAlive() || !owner->gameObject()->activeInHierarchy()) {
-        Debug::LogError("Coroutine couldn't be started because the game object '" + owner->name() +
-                        "' is inactive!");
+        Debug::LogError("Coroutine couldn't be started because the game object '" + owner->name() + "' is inactive!");
         return {};
     }
     auto entry = std::make_shared<RoutineEntry>();
@@ -118,19 +117,14 @@ void RoutineScheduler::Drive(RoutineEntry& e) {
                 e.awaitedEntry = other.get();
                 break;
             }
-            case RoutineRequest::Seconds:
-                e.seconds = p.seconds;
-                break;
-            case RoutineRequest::Until:
-                e.predicate = std::move(p.predicate);
-                break;
+            case RoutineRequest::Seconds: e.seconds = p.seconds; break;
+            case RoutineRequest::Until: e.predicate = std::move(p.predicate); break;
             case RoutineRequest::EndOfFrame:
                 // Awaited at or after this frame's end-of-frame point: the next one.
                 e.endOfFrameTarget = Time::frameCount() + (stage_ >= FrameStage::EndOfFrame ? 1 : 0);
                 anyEndOfFrameWait_ = true;
                 break;
-            default:
-                break;
+            default: break;
         }
         break;
     }
@@ -144,18 +138,15 @@ void RoutineScheduler::Drive(RoutineEntry& e) {
 bool RoutineScheduler::WaitOver(RoutineEntry& e) const {
     const int frame = Time::frameCount();
     switch (e.wait) {
-        case RoutineRequest::NextFrame:
-            return frame > e.waitFrame;
+        case RoutineRequest::NextFrame: return frame > e.waitFrame;
         case RoutineRequest::Seconds:
             return frame > e.waitFrame &&
                    Time::timeAsDouble() - e.waitBegan + kTimeTolerance >= static_cast<double>(e.seconds);
         case RoutineRequest::Until:
             if (frame <= e.waitFrame) return false;
             return !e.predicate || e.predicate();
-        case RoutineRequest::Started:
-            return e.awaited.expired() || e.awaitedEntry->finished;
-        default:
-            return false;
+        case RoutineRequest::Started: return e.awaited.expired() || e.awaitedEntry->finished;
+        default: return false;
     }
 }
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 #include <source_location>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -30,7 +30,7 @@ struct WaitUntil {
     // shared_ptr, a string captured by value) is refused outright. Capture the
     // routine's locals by reference instead: the frame outlives the wait.
     template <class F>
-        requires std::is_invocable_r_v<bool, F&>
+    requires std::is_invocable_r_v<bool, F&>
     explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {
         static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
                       "WaitUntil: capture by reference, not by value (see the note above)");

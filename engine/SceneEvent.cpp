@@ -18,8 +18,8 @@ void SceneEvent::AddCall(Component* target, const std::string& operation) {
 void SceneEvent::AddCallWith(Component* target, const std::string& operation, std::any argument) {
     if (!target) throw std::logic_error("scene event bound to no target for " + operation);
     if (!OperationTakes(target, operation, argument.type()))
-        throw std::logic_error("scene event bound to " + DisplayTypeName(typeid(*target)) +
-                               " which has no operation " + operation + " taking " + DisplayTypeName(argument.type()));
+        throw std::logic_error("scene event bound to " + DisplayTypeName(typeid(*target)) + " which has no operation " +
+                               operation + " taking " + DisplayTypeName(argument.type()));
     calls_.push_back({Ref<Component>(target), operation, std::move(argument), {}});
 }
 

@@ -1,9 +1,9 @@
 #include "engine/StateHolders.h"
 
 #include "engine/Application.h"
-#include "engine/Input.h"
 #include "engine/Audio/AudioMixer.h"
 #include "engine/GC.h"
+#include "engine/Input.h"
 #include "engine/Localization.h"
 #include "engine/QualitySettings.h"
 #include "engine/Random.h"

@@ -51,17 +51,34 @@ struct Biquad {
         const double c = std::cos(w);
         const double a0 = 1.0 + alpha;
         switch (shape) {
-            case Shape::LowPass: b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2; break;
-            case Shape::HighPass: b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2; break;
-            case Shape::BandPass: b0 = alpha; b1 = 0; b2 = -alpha; break;
+            case Shape::LowPass:
+                b0 = (1 - c) / 2;
+                b1 = 1 - c;
+                b2 = (1 - c) / 2;
+                break;
+            case Shape::HighPass:
+                b0 = (1 + c) / 2;
+                b1 = -(1 + c);
+                b2 = (1 + c) / 2;
+                break;
+            case Shape::BandPass:
+                b0 = alpha;
+                b1 = 0;
+                b2 = -alpha;
+                break;
         }
-        b0 /= a0; b1 /= a0; b2 /= a0;
+        b0 /= a0;
+        b1 /= a0;
+        b2 /= a0;
         a1 = -2 * c / a0;
         a2 = (1 - alpha) / a0;
     }
     double Run(double x) {
         const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1; x1 = x; y2 = y1; y1 = y;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         return y;
     }
 };
@@ -114,7 +131,8 @@ void Burst(Canvas& c, double at, double center, double q, double attack, double 
     Biquad band;
     band.Set(Biquad::Shape::BandPass, center, q, c.rate);
     Rng& r = c.rng;
-    c.Add(at, attack + decay * 7, [&](double t) { return amp * Strike(t, attack, decay) * band.Run(r.Bipolar()) * 3.0; });
+    c.Add(at, attack + decay * 7,
+          [&](double t) { return amp * Strike(t, attack, decay) * band.Run(r.Bipolar()) * 3.0; });
 }
 
 // Inharmonic partials dying away: metal, glass, a bell.
@@ -306,8 +324,7 @@ void OfficeAmbience(Canvas& c) {
 void VentAmbience(Canvas& c) {
     Air(c, 220, 1.0);
     Drone(c, 41.2, 0.25, 9.0);
-    for (double at = 1.5; at + 1.0 < c.seconds; at += c.rng.Range(2.5, 5.0))
-        Ping(c, at, {523, 1187, 1893}, 0.2, 0.04);
+    for (double at = 1.5; at + 1.0 < c.seconds; at += c.rng.Range(2.5, 5.0)) Ping(c, at, {523, 1187, 1893}, 0.2, 0.04);
 }
 
 void HouseAmbience(Canvas& c) {
@@ -383,9 +400,9 @@ void ChildLaugh(Canvas& c) { Laugh(c, 0.05, c.seconds - 0.1, 330, 0.13, {850, 16
 void RuskelSteps(Canvas& c) {
     bool creaks = true;
     for (double at = 0.03; at + 0.15 < c.seconds; at += 0.3) {
-        Thump(c, at, 190, 130, 0.015, 0.3);                 // the heel
-        Burst(c, at, 1900, 1.5, 0.001, 0.012, 1.0);         // its click on the board
-        Burst(c, at + 0.07, 2800, 1.2, 0.004, 0.03, 0.6);   // the toe's scuff
+        Thump(c, at, 190, 130, 0.015, 0.3);                // the heel
+        Burst(c, at, 1900, 1.5, 0.001, 0.012, 1.0);        // its click on the board
+        Burst(c, at + 0.07, 2800, 1.2, 0.004, 0.03, 0.6);  // the toe's scuff
         if (creaks) Creak(c, at + 0.02, 0.12, 70, 0.25);
         creaks = !creaks;
     }
@@ -470,9 +487,7 @@ void Confirm(Canvas& c) {
     Bell(c, 0.02, Note(7), 0.15, 0.3);
 }
 
-void Charge(Canvas& c) {
-    Tone(c, 0.0, std::min(0.08, c.seconds), 1320, 1.0, 0.003, 0.02, 0.25);
-}
+void Charge(Canvas& c) { Tone(c, 0.0, std::min(0.08, c.seconds), 1320, 1.0, 0.003, 0.02, 0.25); }
 
 void CellComplete(Canvas& c) {
     Tone(c, 0.0, 0.18, 660, 1.0, 0.003, 0.04, 0.25);
@@ -505,7 +520,8 @@ void FanLoop(Canvas& c) {
     blades.Set(Biquad::Shape::BandPass, 450, 0.8, c.rate);
     Rng& r = c.rng;
     c.Add(0.0, c.seconds, [&](double t) {
-        return 0.8 * blades.Run(r.Bipolar()) * (0.7 + 0.3 * std::sin(kTwoPi * 12 * t)) + 0.2 * std::sin(kTwoPi * 48 * t);
+        return 0.8 * blades.Run(r.Bipolar()) * (0.7 + 0.3 * std::sin(kTwoPi * 12 * t)) +
+               0.2 * std::sin(kTwoPi * 48 * t);
     });
 }
 
@@ -549,7 +565,8 @@ void Distortion(Canvas& c) {
 
 void Win(Canvas& c) {
     const std::array<int, 6> notes{-12, -9, -5, 0, 3, 7};
-    for (std::size_t i = 0; i < notes.size(); ++i) Bell(c, 0.1 + 0.3 * static_cast<double>(i), Note(notes[i]), 1.2, 0.5);
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        Bell(c, 0.1 + 0.3 * static_cast<double>(i), Note(notes[i]), 1.2, 0.5);
     Tone(c, 0.1, c.seconds - 0.2, Note(-24), 0.2, 0.5, 1.5, 0.3);
 }
 
@@ -559,7 +576,8 @@ void Sparkle(Canvas& c) {
 
 void CupcakesDone(Canvas& c) {
     const std::array<int, 8> notes{0, 4, 7, 12, 7, 4, 12, 16};
-    for (std::size_t i = 0; i < notes.size(); ++i) Bell(c, 0.1 + 0.3 * static_cast<double>(i), Note(notes[i]), 0.6, 0.4);
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        Bell(c, 0.1 + 0.3 * static_cast<double>(i), Note(notes[i]), 0.6, 0.4);
 }
 
 void Paper(Canvas& c) {
@@ -585,23 +603,57 @@ struct Named {
 
 // The recipes the sound table names.
 constexpr Named kRecipes[] = {
-    {"OfficeAmbience", OfficeAmbience}, {"VentAmbience", VentAmbience},   {"HouseAmbience", HouseAmbience},
-    {"FanLoop", FanLoop},               {"MenuMusic", MenuMusic},         {"LoadingMusic", LoadingMusic},
-    {"StudioCard", StudioCard},         {"TrailerMusic", TrailerMusic},   {"WarningDrone", WarningDrone},
-    {"Win", Win},                       {"CupcakesDone", CupcakesDone},   {"Static", Static},
-    {"GrumboLaugh", GrumboLaugh},       {"GoldenLaugh", GoldenLaugh},     {"NightmareLaugh", NightmareLaugh},
-    {"ChildLaugh", ChildLaugh},         {"RuskelSteps", RuskelSteps},     {"DrossaStep", DrossaStep},
-    {"DoorForcing", DoorForcing},       {"DoorPush", DoorPush},           {"VentTapping", VentTapping},
-    {"PhantomKnock", PhantomKnock},     {"Distortion", Distortion},       {"DoorOpen", DoorOpen},
-    {"Jumpscare", Jumpscare},           {"MetalJumpscare", MetalJumpscare}, {"HighJumpscare", HighJumpscare},
-    {"GhostJumpscare", GhostJumpscare}, {"TurnAway", TurnAway},           {"TurnBack", TurnBack},
-    {"TurnFront", TurnFront},           {"Chair", Chair},                 {"CrawlStep", CrawlStep},
-    {"Flashlight", Flashlight},         {"Flash", Flash},                 {"Charge", Charge},
-    {"CellComplete", CellComplete},     {"Shock", Shock},                 {"PowerOff", PowerOff},
-    {"FlashlightZap", FlashlightZap},   {"FlashlightBreak", FlashlightBreak}, {"Pained", Pained},
-    {"Shriek", Shriek},                 {"Sparkle", Sparkle},             {"LightOn", LightOn},
-    {"LightOff", LightOff},             {"ButtonPress", ButtonPress},     {"FanClick", FanClick},
-    {"Confirm", Confirm},               {"Paper", Paper},                 {"Cue", Cue},
+    {"OfficeAmbience", OfficeAmbience},
+    {"VentAmbience", VentAmbience},
+    {"HouseAmbience", HouseAmbience},
+    {"FanLoop", FanLoop},
+    {"MenuMusic", MenuMusic},
+    {"LoadingMusic", LoadingMusic},
+    {"StudioCard", StudioCard},
+    {"TrailerMusic", TrailerMusic},
+    {"WarningDrone", WarningDrone},
+    {"Win", Win},
+    {"CupcakesDone", CupcakesDone},
+    {"Static", Static},
+    {"GrumboLaugh", GrumboLaugh},
+    {"GoldenLaugh", GoldenLaugh},
+    {"NightmareLaugh", NightmareLaugh},
+    {"ChildLaugh", ChildLaugh},
+    {"RuskelSteps", RuskelSteps},
+    {"DrossaStep", DrossaStep},
+    {"DoorForcing", DoorForcing},
+    {"DoorPush", DoorPush},
+    {"VentTapping", VentTapping},
+    {"PhantomKnock", PhantomKnock},
+    {"Distortion", Distortion},
+    {"DoorOpen", DoorOpen},
+    {"Jumpscare", Jumpscare},
+    {"MetalJumpscare", MetalJumpscare},
+    {"HighJumpscare", HighJumpscare},
+    {"GhostJumpscare", GhostJumpscare},
+    {"TurnAway", TurnAway},
+    {"TurnBack", TurnBack},
+    {"TurnFront", TurnFront},
+    {"Chair", Chair},
+    {"CrawlStep", CrawlStep},
+    {"Flashlight", Flashlight},
+    {"Flash", Flash},
+    {"Charge", Charge},
+    {"CellComplete", CellComplete},
+    {"Shock", Shock},
+    {"PowerOff", PowerOff},
+    {"FlashlightZap", FlashlightZap},
+    {"FlashlightBreak", FlashlightBreak},
+    {"Pained", Pained},
+    {"Shriek", Shriek},
+    {"Sparkle", Sparkle},
+    {"LightOn", LightOn},
+    {"LightOff", LightOff},
+    {"ButtonPress", ButtonPress},
+    {"FanClick", FanClick},
+    {"Confirm", Confirm},
+    {"Paper", Paper},
+    {"Cue", Cue},
 };
 
 Recipe RecipeNamed(std::string_view name) {
@@ -707,12 +759,14 @@ std::vector<float> RenderStandIn(const StandIn& s, double seconds, bool loops, i
         const auto n = std::min(static_cast<std::size_t>(overlap * rate), c.x.size() - frames);
         for (std::size_t i = 0; i < n; ++i) {
             const double w = static_cast<double>(i) / static_cast<double>(n);
-            mono[i] = mono[i] * std::sin(w * std::numbers::pi / 2) + c.x[frames + i] * std::cos(w * std::numbers::pi / 2);
+            mono[i] =
+                mono[i] * std::sin(w * std::numbers::pi / 2) + c.x[frames + i] * std::cos(w * std::numbers::pi / 2);
         }
     } else {
         // No sound stops dead mid-wave.
         const std::size_t fade = std::min(frames, static_cast<std::size_t>(0.005 * rate));
-        for (std::size_t i = 0; i < fade; ++i) mono[frames - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
+        for (std::size_t i = 0; i < fade; ++i)
+            mono[frames - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
     }
 
     // Ambience and music are spread a little wider than the cues: the right

@@ -16,8 +16,8 @@
 #include "engine/OutputFile.h"
 #include "engine/Time.h"
 #include "frontend/AssetIndex.h"
-#include "frontend/Offscreen.h"
 #include "frontend/FrameDrawing.h"
+#include "frontend/Offscreen.h"
 #include "frontend/Painter.h"
 #include "frontend/QuietStderr.h"
 #include "frontend/RichText.h"
@@ -224,7 +224,8 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
         impl->videoStarted = true;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        impl->window = SDL_CreateWindow("Gloamwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        impl->window =
+            SDL_CreateWindow("Gloamwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!impl->window) {
             error = std::string("the window could not be created: ") + SDL_GetError();
             return nullptr;
@@ -234,9 +235,7 @@ std::unique_ptr<Frontend> Frontend::Open(const Options& options, std::string& er
         // renderer exists that is a software rasteriser too, a core's worth
         // more than writing the frame to the window straight. At the
         // default priority, so that SDL_FRAMEBUFFER_ACCELERATION still rules.
-        const auto straight = [] {
-            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-        };
+        const auto straight = [] { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); };
         const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         if (driver && SDL_strcasecmp(driver, "software") == 0) straight();
         impl->renderer = SDL_CreateRenderer(impl->window, -1,

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -47,8 +47,8 @@ bool ShowsPicture(const engine::VideoPlayer& v) {
 }  // namespace
 
 std::filesystem::path FindFont(bool bold, std::string& error) {
-    const std::filesystem::path path =
-        bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const std::filesystem::path path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                            : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) return path;
     error = "the font " + engine::Printable(path.string()) + " is missing (install Debian's fonts-dejavu-core)";
@@ -179,7 +179,8 @@ void Painter::MarkInWorld(const engine::GameObject* root) {
 void Painter::DrawInset(engine::GameObject* root, glm::vec2 min, glm::vec2 max) {
     if (!root || !root->activeInHierarchy()) return;
     MarkInWorld(root);
-    const float s = std::min((max.x - min.x) / engine::Input::kCanvasWidth, (max.y - min.y) / engine::Input::kCanvasHeight);
+    const float s =
+        std::min((max.x - min.x) / engine::Input::kCanvasWidth, (max.y - min.y) / engine::Input::kCanvasHeight);
     insetScale_ = s;
     insetOffset_ = min;
     insets_.push_back({root, min, s});
@@ -429,7 +430,8 @@ bool Painter::IsVeil(const DrawItem& item) {
         min = glm::min(min, at);
         max = glm::max(max, at);
     }
-    return min.x <= 0.0f && min.y <= 0.0f && max.x >= engine::Input::kCanvasWidth && max.y >= engine::Input::kCanvasHeight;
+    return min.x <= 0.0f && min.y <= 0.0f && max.x >= engine::Input::kCanvasWidth &&
+           max.y >= engine::Input::kCanvasHeight;
 }
 
 SDL_Texture* Painter::SpriteTexture(const std::string& name) {

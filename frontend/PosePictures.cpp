@@ -34,7 +34,8 @@ void PosePictures::Draw(const std::string& key, const SDL_Rect& area, const SDL_
     seen_.push_back(key);
     auto it = kept_.find(key);
     if (it == kept_.end()) {
-        if (std::find(pending_.begin(), pending_.end(), key) == pending_.end() || kept_.size() >= kMostKept || SDL_GetRenderTarget(renderer_)) {
+        if (std::find(pending_.begin(), pending_.end(), key) == pending_.end() || kept_.size() >= kMostKept ||
+            SDL_GetRenderTarget(renderer_)) {
             draw();
             return;
         }

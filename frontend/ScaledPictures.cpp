@@ -89,8 +89,8 @@ SDL_Texture* ScaledPictures::Fit(SDL_Texture* texture, const SDL_FRect& dst) {
     const int h = static_cast<int>(dst.h);
     // A picture at its own size is copied as it is.
     if (!software_ || (w == tw && h == th) || w <= 0 || h <= 0 || !KeptLooksTheSame(texture, dst)) return texture;
-    SDL_Texture* kept =
-        Make(texture, Key{texture, w, h, -1, 0.0f, 0.0f}, [&] { SDL_RenderCopy(renderer_, texture, nullptr, nullptr); });
+    SDL_Texture* kept = Make(texture, Key{texture, w, h, -1, 0.0f, 0.0f},
+                             [&] { SDL_RenderCopy(renderer_, texture, nullptr, nullptr); });
     if (!kept) return texture;
     CarryModes(texture, kept);
     return kept;
@@ -110,8 +110,8 @@ void ScaledPictures::Draw(SDL_Texture* texture, const SDL_FRect& dst, int varian
     const SDL_FRect local{dst.x - x, dst.y - y, dst.w, dst.h};
     const int w = static_cast<int>(std::ceil(local.x + local.w));
     const int h = static_cast<int>(std::ceil(local.y + local.h));
-    SDL_Texture* kept = w > 0 && h > 0 ? Make(texture, Key{texture, w, h, variant, local.x, local.y}, [&] { draw(local); })
-                                       : nullptr;
+    SDL_Texture* kept =
+        w > 0 && h > 0 ? Make(texture, Key{texture, w, h, variant, local.x, local.y}, [&] { draw(local); }) : nullptr;
     if (!kept) {
         draw(dst);
         return;

@@ -21,7 +21,8 @@ constexpr double kLimiterRelease = 0.15;
 
 std::pair<float, float> PanGains(float gain, float pan) {
     const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * static_cast<float>(std::numbers::pi / 4.0);
-    return {gain * std::numbers::sqrt2_v<float> * std::cos(angle), gain * std::numbers::sqrt2_v<float> * std::sin(angle)};
+    return {gain * std::numbers::sqrt2_v<float> * std::cos(angle),
+            gain * std::numbers::sqrt2_v<float> * std::sin(angle)};
 }
 
 SoundMixer::SoundMixer(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 48000) {}

@@ -34,7 +34,7 @@ constexpr std::size_t kCapFrames = SoundOutput::kRate / 4;
 struct SoundOutput::Device {
     std::mutex mutex;
     std::deque<float> queue;
-    bool audio = false;  // SDL's audio started
+    bool audio = false;    // SDL's audio started
     bool playing = false;  // the hook is on the card
 
     static void Hook(void* user, Uint8* stream, int bytes) {
@@ -71,7 +71,8 @@ struct SoundOutput::Device {
         }
         if (!started) {
             if (card)
-                engine::Debug::LogWarning(std::string("Front end: no sound device, the game runs silent: ") + SDL_GetError());
+                engine::Debug::LogWarning(std::string("Front end: no sound device, the game runs silent: ") +
+                                          SDL_GetError());
             return false;
         }
         audio = true;
@@ -85,7 +86,8 @@ struct SoundOutput::Device {
         int channels = 0;
         Mix_QuerySpec(&rate, &format, &channels);
         if (format != AUDIO_S16SYS || channels != 2 || rate != kRate) {
-            engine::Debug::LogWarning("Front end: the sound device refused 16-bit stereo at 48 kHz, the game runs silent");
+            engine::Debug::LogWarning(
+                "Front end: the sound device refused 16-bit stereo at 48 kHz, the game runs silent");
             Mix_CloseAudio();
             return false;
         }

@@ -105,7 +105,8 @@ std::unique_ptr<FontMetrics> FontMetrics::Register(const std::filesystem::path& 
     fonts->files[0] = regular;
     fonts->files[1] = bold.empty() ? regular : bold;
     if (!fonts->Font(28, false, false)) {
-        engine::Debug::LogError("Front end: cannot measure text with " + engine::Printable(regular.string()) + ": " + TTF_GetError());
+        engine::Debug::LogError("Front end: cannot measure text with " + engine::Printable(regular.string()) + ": " +
+                                TTF_GetError());
         return nullptr;
     }
     Fonts* measure = fonts.get();

@@ -12,7 +12,8 @@ class FontMetrics {
 public:
     // Registered with the engine until destroyed. Null when the font cannot be
     // read; the engine keeps its grid then.
-    static std::unique_ptr<FontMetrics> Register(const std::filesystem::path& regular, const std::filesystem::path& bold);
+    static std::unique_ptr<FontMetrics> Register(const std::filesystem::path& regular,
+                                                 const std::filesystem::path& bold);
     // The same with the window's own font.
     static std::unique_ptr<FontMetrics> RegisterWindowFont();
     ~FontMetrics();

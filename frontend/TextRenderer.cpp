@@ -44,15 +44,24 @@ std::vector<std::vector<TextRun>> ParseRichText(const std::string& text, bool ri
             if (close != std::string::npos) {
                 const std::string_view body(text.data() + i + 1, close - i - 1);
                 bool markup = true;
-                if (body == "b") ++bold;
-                else if (body == "/b") bold = std::max(0, bold - 1);
-                else if (body == "i") ++italic;
-                else if (body == "/i") italic = std::max(0, italic - 1);
-                else if (body == "/size") { if (sizes.size() > 1) sizes.pop_back(); }
-                else if (body == "/color") { if (colors.size() > 1) colors.pop_back(); }
-                else if (body.starts_with("size=") && engine::RichTextSize(body.substr(5))) sizes.push_back(TagSize(*engine::RichTextSize(body.substr(5)), sizes.back()));
-                else if (body.starts_with("color=") && engine::RichTextColor(body.substr(6))) colors.push_back(*engine::RichTextColor(body.substr(6)));
-                else markup = false;
+                if (body == "b")
+                    ++bold;
+                else if (body == "/b")
+                    bold = std::max(0, bold - 1);
+                else if (body == "i")
+                    ++italic;
+                else if (body == "/i")
+                    italic = std::max(0, italic - 1);
+                else if (body == "/size") {
+                    if (sizes.size() > 1) sizes.pop_back();
+                } else if (body == "/color") {
+                    if (colors.size() > 1) colors.pop_back();
+                } else if (body.starts_with("size=") && engine::RichTextSize(body.substr(5)))
+                    sizes.push_back(TagSize(*engine::RichTextSize(body.substr(5)), sizes.back()));
+                else if (body.starts_with("color=") && engine::RichTextColor(body.substr(6)))
+                    colors.push_back(*engine::RichTextColor(body.substr(6)));
+                else
+                    markup = false;
                 if (markup) {
                     i = close + 1;
                     continue;
@@ -97,8 +106,8 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold, bool italic) {
     if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(fontFiles_[bold ? 1 : 0].c_str(), pixelSize);
     if (!font) {
-        engine::Debug::LogError("Front end: cannot open the font " + engine::Printable(fontFiles_[bold ? 1 : 0].string()) + ": " +
-                                TTF_GetError());
+        engine::Debug::LogError("Front end: cannot open the font " +
+                                engine::Printable(fontFiles_[bold ? 1 : 0].string()) + ": " + TTF_GetError());
     } else if (italic) {
         TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
     }
@@ -219,8 +228,9 @@ TextRenderer::Layout TextRenderer::LayOut(const engine::Text& text, float boxWid
     for (const Line& l : laid) blockHeight += l.height;
     const int column = static_cast<int>(text.alignment()) % 3;
     const int row = static_cast<int>(text.alignment()) / 3;
-    float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - static_cast<float>(blockHeight)) * 0.5f
-                                          : box.y + box.h - static_cast<float>(blockHeight);
+    float y = row == 0   ? box.y
+              : row == 1 ? box.y + (box.h - static_cast<float>(blockHeight)) * 0.5f
+                         : box.y + box.h - static_cast<float>(blockHeight);
     for (const Line& line : laid) {
         // Trailing spaces do not push a centred or right-aligned line.
         int width = line.width;
@@ -234,8 +244,9 @@ TextRenderer::Layout TextRenderer::LayOut(const engine::Text& text, float boxWid
                 width -= last.width - w;
             }
         }
-        float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - static_cast<float>(width)) * 0.5f
-                                                    : box.x + box.w - static_cast<float>(width);
+        float x = column == 0   ? box.x
+                  : column == 1 ? box.x + (box.w - static_cast<float>(width)) * 0.5f
+                                : box.x + box.w - static_cast<float>(width);
         // The words of one run on one line make one picture.
         for (std::size_t i = 0; i < line.pieces.size();) {
             const Piece& first = line.pieces[i];
@@ -247,9 +258,8 @@ TextRenderer::Layout TextRenderer::LayOut(const engine::Text& text, float boxWid
             }
             Cached* c = Texture(words, first.px, first.run->bold, first.run->italic, first.run->color, true);
             if (c->texture)
-                layout.pieces.push_back(
-                    {c, x, y + static_cast<float>(line.ascent - TTF_FontAscent(first.font)), first.run->color,
-                     first.px});
+                layout.pieces.push_back({c, x, y + static_cast<float>(line.ascent - TTF_FontAscent(first.font)),
+                                         first.run->color, first.px});
             x += runWidth;
         }
         y += static_cast<float>(line.height);
@@ -264,11 +274,12 @@ void TextRenderer::Draw(const engine::Text& text, const SDL_FRect& box, float sc
     const engine::Color32 own = engine::ToColor32(text.color());
     std::string key = text.text();
     key += '\x1f';
-    for (const int n : {text.fontSize(), static_cast<int>(text.supportRichText()), static_cast<int>(text.alignment()),
-                        static_cast<int>(own.r), static_cast<int>(own.g), static_cast<int>(own.b), static_cast<int>(own.a),
-                        static_cast<int>(std::lround(box.w * 8.0f)), static_cast<int>(std::lround(box.h * 8.0f)),
-                        static_cast<int>(std::lround(scale * 4096.0f)), static_cast<int>(engine::ChannelToByte(tint.r)),
-                        static_cast<int>(engine::ChannelToByte(tint.g)), static_cast<int>(engine::ChannelToByte(tint.b))}) {
+    for (const int n :
+         {text.fontSize(), static_cast<int>(text.supportRichText()), static_cast<int>(text.alignment()),
+          static_cast<int>(own.r), static_cast<int>(own.g), static_cast<int>(own.b), static_cast<int>(own.a),
+          static_cast<int>(std::lround(box.w * 8.0f)), static_cast<int>(std::lround(box.h * 8.0f)),
+          static_cast<int>(std::lround(scale * 4096.0f)), static_cast<int>(engine::ChannelToByte(tint.r)),
+          static_cast<int>(engine::ChannelToByte(tint.g)), static_cast<int>(engine::ChannelToByte(tint.b))}) {
         key += std::to_string(n);
         key += ',';
     }
@@ -296,7 +307,8 @@ std::vector<TextRenderer::Word> TextRenderer::Measure(const engine::Text& text, 
     // Measured as the control shows at rest: no state's tint.
     for (const Placed& p : LayOut(text, boxWidth, boxHeight, scale, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}).pieces)
         words.push_back({{p.x, p.y, static_cast<float>(p.texture->width), static_cast<float>(p.texture->height)},
-                         p.pixelSize, p.color});
+                         p.pixelSize,
+                         p.color});
     return words;
 }
 
@@ -316,8 +328,10 @@ void TextRenderer::EndFrame() {
     // Layouts first: a layout still kept keeps its textures, as drawing it
     // marks them used in the same frame.
     for (auto it = layouts_.begin(); it != layouts_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) it = layouts_.erase(it);
-        else ++it;
+        if (frame_ - it->second.lastUsed > kKeepFrames)
+            it = layouts_.erase(it);
+        else
+            ++it;
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {

@@ -56,8 +56,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
         return nullptr;
     }
     const auto it = json->find("length");
-    const bool usable = it != json->end() && it->is_number() && std::isfinite(it->get<float>()) &&
-                        it->get<float>() >= 0.0f;
+    const bool usable =
+        it != json->end() && it->is_number() && std::isfinite(it->get<float>()) && it->get<float>() >= 0.0f;
     if (!usable) {
         Debug::LogError("AudioClip.Load: the clip data of " + quoted +
                         " needs \"length\" as a number of seconds, 0 or more.");

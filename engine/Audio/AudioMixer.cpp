@@ -48,7 +48,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(std::string_view path) {
     }
 
     const std::string_view::size_type slash = path.find_last_of('/');
-    auto mixer = std::make_shared<AudioMixer>(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
+    auto mixer =
+        std::make_shared<AudioMixer>(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
     for (const auto& [parameter, value] : exposed->items()) mixer->Expose(parameter, value.get<float>());
     Loaded().emplace(std::string(path), mixer);
     return mixer;

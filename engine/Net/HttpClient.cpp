@@ -102,7 +102,8 @@ bool HttpClient::WaitFor(const std::shared_ptr<HttpTransfer>& transfer, double s
     // A signal handler cannot wake the condition, so the flag is looked at
     // in short slices.
     constexpr auto kSlice = std::chrono::milliseconds(20);
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::unique_lock lock(doneMutex_);
     while (!g_waitsInterrupted) {
         const auto now = Clock::now();
@@ -139,16 +140,17 @@ void HttpClient::Begin(Running& running) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, left);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running.errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
-        auto* r = static_cast<Running*>(user);
-        const size_t bytes = size * count;
-        if (r->body.size() + bytes > r->transfer->limits.maxBodyBytes) {
-            r->tooLarge = true;
-            return 0;  // ends the transfer with a write error
-        }
-        r->body.append(data, bytes);
-        return bytes;
-    });
+    curl_easy_setopt(
+        easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+            auto* r = static_cast<Running*>(user);
+            const size_t bytes = size * count;
+            if (r->body.size() + bytes > r->transfer->limits.maxBodyBytes) {
+                r->tooLarge = true;
+                return 0;  // ends the transfer with a write error
+            }
+            r->body.append(data, bytes);
+            return bytes;
+        });
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &running);
     const std::string agent = "Gloamwick/" + Application::version();
     curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());  // copied by libcurl

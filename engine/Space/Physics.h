@@ -45,8 +45,7 @@ public:
     static std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
                                              float maxDistance = std::numeric_limits<float>::infinity(),
                                              int layerMask = kDefaultRaycastLayers);
-    static std::optional<RaycastHit> Raycast(const Ray& ray,
-                                             float maxDistance = std::numeric_limits<float>::infinity(),
+    static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
                                              int layerMask = kDefaultRaycastLayers);
 
     // What a finger at a canvas point touches in space: the ray of the main

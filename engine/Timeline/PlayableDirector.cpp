@@ -60,7 +60,8 @@ void PlayableDirector::RemoveStoppedListener(int token) {
 void PlayableDirector::RaiseStopped() {
     const auto snapshot = stopped_;
     for (const auto& [token, handler] : snapshot) {
-        const bool still = std::any_of(stopped_.begin(), stopped_.end(), [t = token](const auto& l) { return l.first == t; });
+        const bool still =
+            std::any_of(stopped_.begin(), stopped_.end(), [t = token](const auto& l) { return l.first == t; });
         if (!still) continue;
         try {
             handler(this);
@@ -81,16 +82,12 @@ void PlayableDirector::Update() {
     if (dt > 0.0) time_ += dt;
     if (time_ + kTimeTolerance < end) return;
     switch (extrapolationMode) {
-        case DirectorWrapMode::Hold:
-            time_ = end;
-            break;
+        case DirectorWrapMode::Hold: time_ = end; break;
         case DirectorWrapMode::Loop:
             time_ = end > 0.0 ? std::fmod(time_, end) : 0.0;
             if (end - time_ <= kTimeTolerance) time_ = 0.0;
             break;
-        case DirectorWrapMode::None:
-            Stop();
-            break;
+        case DirectorWrapMode::None: Stop(); break;
     }
 }
 

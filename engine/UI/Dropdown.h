@@ -19,8 +19,8 @@
 #include "engine/Object.h"
 #include "engine/UI/PointerEvents.h"
 #include "engine/UI/Selectable.h"
-#include "engine/UI/ValueEvent.h"
 #include "engine/UI/Text.h"
+#include "engine/UI/ValueEvent.h"
 
 namespace engine {
 

@@ -151,8 +151,7 @@ void EventSystem::Press(glm::vec2 at) {
     data_.pointerPress = pressed;
     pressed_ = pressed;
     clickTarget_ = click;
-    Execute<IPointerDownHandler>(pressed, "OnPointerDown",
-                                 [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+    Execute<IPointerDownHandler>(pressed, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
 }
 
 void EventSystem::Release(glm::vec2 at) {

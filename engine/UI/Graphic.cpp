@@ -86,7 +86,8 @@ void Graphic::OnEnable() { SetAllDirty(); }
 
 void Graphic::OnPopulateMesh(std::vector<UIVertex>& vertices) {
     const Rect r = rect();
-    const glm::vec2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    const glm::vec2 corners[4] = {
+        {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
     const glm::vec2 uvs[4] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
     AddQuad(vertices, corners, uvs, ToColor32(color_));
 }

@@ -11,9 +11,9 @@ void GridLayoutGroup::Arrange() {
         if (!child->IsAlive() || !child->activeSelf()) continue;
         const int column = columns > 0 ? cell % columns : cell;
         const int row = columns > 0 ? cell / columns : 0;
-        const glm::vec2 centre{area.x + (cellSize.x + spacing.x) * static_cast<float>(column) + cellSize.x * 0.5f,
-                               area.y + area.height - (cellSize.y + spacing.y) * static_cast<float>(row) -
-                                   cellSize.y * 0.5f};
+        const glm::vec2 centre{
+            area.x + (cellSize.x + spacing.x) * static_cast<float>(column) + cellSize.x * 0.5f,
+            area.y + area.height - (cellSize.y + spacing.y) * static_cast<float>(row) - cellSize.y * 0.5f};
         auto* rect = RectTransform::Of(child);
         // Pivots other than the centre stay where the cell wants the centre.
         const glm::vec2 offset = (rect->pivot() - glm::vec2{0.5f, 0.5f}) * rect->size();

@@ -10,8 +10,7 @@
 namespace engine {
 namespace {
 
-std::optional<float> ReadDimension(const nlohmann::ordered_json& json, const char* key, float fallback,
-                                   bool required) {
+std::optional<float> ReadDimension(const nlohmann::ordered_json& json, const char* key, float fallback, bool required) {
     const auto it = json.find(key);
     if (it == json.end()) {
         if (required) return std::nullopt;

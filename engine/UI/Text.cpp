@@ -302,7 +302,8 @@ void Text::OnPopulateMesh(std::vector<UIVertex>& vertices) {
     for (const Glyph& g : glyphs) {
         lines = std::max(lines, g.line + 1);
         if (static_cast<int>(lineLength.size()) <= g.line) lineLength.resize(static_cast<std::size_t>(g.line) + 1, 0);
-        lineLength[static_cast<std::size_t>(g.line)] = std::max(lineLength[static_cast<std::size_t>(g.line)], g.column + 1);
+        lineLength[static_cast<std::size_t>(g.line)] =
+            std::max(lineLength[static_cast<std::size_t>(g.line)], g.column + 1);
     }
     const float blockHeight = static_cast<float>(lines) * cellHeight;
     const float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + blockHeight * 0.5f : r.yMin() + blockHeight;

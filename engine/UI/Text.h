@@ -13,7 +13,17 @@
 namespace engine {
 
 // Where the lines sit in the text's rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // The values of the rich-text tags: <color=#RRGGBB[AA]> or <color=name>, and
 // <size=N> (a positive whole number). Nothing when the value is not one.

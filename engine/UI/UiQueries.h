@@ -19,7 +19,8 @@ inline glm::vec2 CanvasCentreOf(const GameObject* object) {
     if (const auto* g = object->GetComponent<Graphic>()) return pivot + g->rect().center();
     if (const auto* rt = object->GetComponent<RectTransform>()) return pivot + rt->rect().center();
     if (const auto* collider = object->GetComponent<Collider>())
-        if (const Camera* camera = Camera::main()) return glm::vec2(camera->WorldToScreenPoint(collider->WorldCenter()));
+        if (const Camera* camera = Camera::main())
+            return glm::vec2(camera->WorldToScreenPoint(collider->WorldCenter()));
     return pivot;
 }
 

@@ -72,7 +72,9 @@ public:
         return nextToken_++;
     }
     int operator+=(Handler handler) { return Add(std::move(handler)); }
-    void Remove(int token) { std::erase_if(listeners_, [token](const auto& l) { return l.first == token; }); }
+    void Remove(int token) {
+        std::erase_if(listeners_, [token](const auto& l) { return l.first == token; });
+    }
     std::size_t ListenerCount() const { return listeners_.size(); }
 
     const char* name() const { return name_; }
@@ -159,7 +161,9 @@ public:
     void SetControlledAudioTrackCount(std::uint16_t count) { controlledAudioTrackCount_ = count; }
     void EnableAudioTrack(std::uint16_t track, bool enabled) { tracks_[track].enabled = enabled; }
     bool IsAudioTrackEnabled(std::uint16_t track) const;
-    void SetTargetAudioSource(std::uint16_t track, Ref<AudioSource> target) { tracks_[track].target = std::move(target); }
+    void SetTargetAudioSource(std::uint16_t track, Ref<AudioSource> target) {
+        tracks_[track].target = std::move(target);
+    }
     Ref<AudioSource> GetTargetAudioSource(std::uint16_t track) const;
 
     // ---- Test hooks: how this player's next preparations end. Fail raises
@@ -195,7 +199,7 @@ private:
     double prepareBegan_ = 0.0;
     int prepareFrame_ = 0;
     int renotifyFrame_ = 0;
-    int playFrame_ = -1;  // played during this frame: the clip has had none of its time yet
+    int playFrame_ = -1;      // played during this frame: the clip has had none of its time yet
     std::string setupError_;  // found when the preparation began; reported when it ends
     std::shared_ptr<const VideoClip> preparedClip_;
     std::uint16_t controlledAudioTrackCount_ = 0;

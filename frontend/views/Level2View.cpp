@@ -90,7 +90,8 @@ void DrawWalls(Painter& p, const VentPoint& at, bool flashing) {
             const float d1 = depthOf(i + 1);
             const C c0 = Shade(kMetal, Light(flashing, d0) * w.tone);
             const C c1 = Shade(kMetal, Light(flashing, d1) * w.tone);
-            p.Polygon({at(d0, w.s0, w.u0), at(d0, w.s1, w.u1), at(d1, w.s1, w.u1), at(d1, w.s0, w.u0)}, {c0, c0, c1, c1});
+            p.Polygon({at(d0, w.s0, w.u0), at(d0, w.s1, w.u1), at(d1, w.s1, w.u1), at(d1, w.s0, w.u0)},
+                      {c0, c0, c1, c1});
         }
     p.Polygon({at(kFar, -kHalfWidth, kFloor), at(kFar, -kHalfWidth, kCeiling), at(kFar, kHalfWidth, kCeiling),
                at(kFar, kHalfWidth, kFloor)},
@@ -155,8 +156,9 @@ void DrawCrawler(Painter& p, glm::vec2 head, float unit, C skin, C eye, float li
     const C teeth = Shade({235, 230, 215, 255}, 0.3f + 0.7f * light);
     for (int i = -3; i <= 3; ++i) {
         const glm::vec2 at = head + glm::vec2{static_cast<float>(i) * 0.03f * u, -0.08f * u};
-        p.Polygon({at + glm::vec2{-0.014f * u, 0.0f}, at + glm::vec2{0.0f, -0.035f * u}, at + glm::vec2{0.014f * u, 0.0f}},
-                  teeth);
+        p.Polygon(
+            {at + glm::vec2{-0.014f * u, 0.0f}, at + glm::vec2{0.0f, -0.035f * u}, at + glm::vec2{0.014f * u, 0.0f}},
+            teeth);
     }
 }
 
@@ -248,7 +250,9 @@ void DrawVent(Painter& p, const engine::ViewTable& t) {
         switch (s.what) {
             // The flash is aimed at whoever is there: he stands out of the
             // walls' dark, which fades faster behind him.
-            case 0: DrawCrawler(p, s.at, s.unit, quibbetSkin, kQuibbetEye, flashing ? std::max(light, 0.85f) : 0.0f); break;
+            case 0:
+                DrawCrawler(p, s.at, s.unit, quibbetSkin, kQuibbetEye, flashing ? std::max(light, 0.85f) : 0.0f);
+                break;
             case 1: DrawCrawler(p, s.at, s.unit, kPhantomSkin, kPhantomEye, std::max(light, 0.85f)); break;
             default: DrawCake(p, s.at, s.unit, light); break;
         }
@@ -258,8 +262,12 @@ void DrawVent(Painter& p, const engine::ViewTable& t) {
 void DrawVentStill(Painter& p) {
     // Down the vent from its middle, as a 70-degree camera sees it.
     const float f = kCanvasMidY / std::tan(glm::radians(35.0f));
-    DrawWalls(p, [f](float depth, float side, float up) { return glm::vec2{kCanvasMidX + f * side / depth, kCanvasMidY + f * up / depth}; },
-              true);
+    DrawWalls(
+        p,
+        [f](float depth, float side, float up) {
+            return glm::vec2{kCanvasMidX + f * side / depth, kCanvasMidY + f * up / depth};
+        },
+        true);
 }
 
 }  // namespace frontend

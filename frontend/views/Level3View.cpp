@@ -63,9 +63,7 @@ struct Beam {
 };
 
 // Canvas pixels per metre at one metre ahead.
-float Focal(const engine::Camera& camera) {
-    return kCanvasMidY / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-}
+float Focal(const engine::Camera& camera) { return kCanvasMidY / std::tan(glm::radians(camera.fieldOfView) * 0.5f); }
 
 // A point `depth` ahead of the eye, `side` to the right, `up` above, on a
 // straight view (the views are drawn settled; the characters move with the camera).
@@ -95,7 +93,8 @@ void DrawLeftSide(Painter& p, float f) {
     const glm::vec2 w1 = Straight(f, kWallDepth, -1.3f, 0.8f);
     const C moon{150, 176, 214, 255};
     p.Rect(w0 - glm::vec2{10, 10}, w1 + glm::vec2{10, 10}, Shade({60, 52, 46, 255}, kAmbient * 3.0f));
-    p.Polygon({w0, {w0.x, w1.y}, w1, {w1.x, w0.y}}, {Shade(moon, 0.55f), Shade(moon, 0.8f), Shade(moon, 0.8f), Shade(moon, 0.55f)});
+    p.Polygon({w0, {w0.x, w1.y}, w1, {w1.x, w0.y}},
+              {Shade(moon, 0.55f), Shade(moon, 0.8f), Shade(moon, 0.8f), Shade(moon, 0.55f)});
     const glm::vec2 mid = (w0 + w1) * 0.5f;
     p.Rect({mid.x - 6, w0.y}, {mid.x + 6, w1.y}, {20, 20, 26, 255});
     p.Rect({w0.x, mid.y - 6}, {w1.x, mid.y + 6}, {20, 20, 26, 255});
@@ -118,9 +117,11 @@ void DrawLeftSide(Painter& p, float f) {
 void DrawCentreSide(Painter& p, float f, glm::vec2 way0, glm::vec2 way1) {
     // An arch over the way in, and the hall behind it lit by a far lamp.
     const float w = way1.x - way0.x;
-    p.Rect(way0 - glm::vec2{w * 0.25f, 0}, {way1.x + w * 0.25f, way1.y + w * 0.2f}, Shade({84, 72, 64, 255}, kAmbient * 3.0f));
+    p.Rect(way0 - glm::vec2{w * 0.25f, 0}, {way1.x + w * 0.25f, way1.y + w * 0.2f},
+           Shade({84, 72, 64, 255}, kAmbient * 3.0f));
     p.Polygon(Ellipse({(way0.x + way1.x) * 0.5f, way1.y}, {w * 0.5f, w * 0.35f}, 24), {2, 2, 3, 255});
-    p.Polygon({way0, {way0.x, way1.y}, way1, {way1.x, way0.y}}, {{40, 30, 18, 255}, {2, 2, 3, 255}, {2, 2, 3, 255}, {40, 30, 18, 255}});
+    p.Polygon({way0, {way0.x, way1.y}, way1, {way1.x, way0.y}},
+              {{40, 30, 18, 255}, {2, 2, 3, 255}, {2, 2, 3, 255}, {40, 30, 18, 255}});
     p.Polygon(Ellipse({(way0.x + way1.x) * 0.5f, way0.y + (way1.y - way0.y) * 0.55f}, {w * 0.08f, w * 0.08f}, 12),
               {200, 150, 80, 255});
     // A rug on the floor between the chair and the arch.
@@ -151,7 +152,8 @@ void DrawRightSide(Painter& p, float f) {
     engine::Color32 glow = palette::kAccent;
     glow.a = 18;
     for (int ring = 4; ring >= 1; --ring)
-        p.Polygon(Ellipse(c + glm::vec2{0, f * 0.03f}, {f * 0.04f * static_cast<float>(ring), f * 0.04f * static_cast<float>(ring)}, 20),
+        p.Polygon(Ellipse(c + glm::vec2{0, f * 0.03f},
+                          {f * 0.04f * static_cast<float>(ring), f * 0.04f * static_cast<float>(ring)}, 20),
                   glow);
     p.Rect(c - glm::vec2{f * 0.008f, 0}, c + glm::vec2{f * 0.008f, f * 0.03f}, {220, 210, 190, 255});
     p.Polygon(Ellipse(c + glm::vec2{0, f * 0.045f}, {f * 0.007f, f * 0.014f}, 10), {255, 210, 120, 255});
@@ -171,7 +173,8 @@ void DrawRoom(Painter& p, float f, View view) {
     const glm::vec2 wall0 = Straight(f, kWallDepth, -kRoomHalfWidth, kFloor);
     const glm::vec2 wall1 = Straight(f, kWallDepth, kRoomHalfWidth, kCeiling);
     p.Polygon({{0, 0}, wall0, {wall1.x, wall0.y}, {kCanvasW, 0}}, {near, far, far, near});
-    p.Polygon({{0, kCanvasH}, {wall0.x, wall1.y}, wall1, {kCanvasW, kCanvasH}}, {Shade(near, 0.6f), far, far, Shade(near, 0.6f)});
+    p.Polygon({{0, kCanvasH}, {wall0.x, wall1.y}, wall1, {kCanvasW, kCanvasH}},
+              {Shade(near, 0.6f), far, far, Shade(near, 0.6f)});
     p.Polygon({{0, 0}, {0, kCanvasH}, {wall0.x, wall1.y}, wall0}, {near, near, far, far});
     p.Polygon({{kCanvasW, 0}, {kCanvasW, kCanvasH}, wall1, {wall1.x, wall0.y}}, {near, near, far, far});
     p.Rect(wall0, wall1, far);
@@ -182,8 +185,10 @@ void DrawRoom(Painter& p, float f, View view) {
     } else {
         p.Rect(way0 - glm::vec2{12, 0}, way1 + glm::vec2{12, 12}, Shade({70, 54, 40, 255}, kAmbient * 3.0f));
         p.Rect(way0, way1, {2, 2, 3, 255});
-        if (view == kLeft) DrawLeftSide(p, f);
-        else DrawRightSide(p, f);
+        if (view == kLeft)
+            DrawLeftSide(p, f);
+        else
+            DrawRightSide(p, f);
     }
     for (float side : {-1.0f, 1.0f}) {
         const glm::vec2 a = Straight(f, kShelfDepth, side * (kShelfAside - 0.35f), kShelfHeight);
@@ -204,9 +209,10 @@ void DrawDrossa(Painter& p, glm::vec2 feet, glm::vec2 head, float unit, bool gol
                feet + glm::vec2{0.34f * u, 0.0f}, shoulders + glm::vec2{0.22f * u, 0.0f}},
               dress);
     for (float side : {-1.0f, 1.0f})
-        p.Polygon({shoulders + glm::vec2{side * 0.2f * u, 0.0f}, shoulders + glm::vec2{side * 0.3f * u, -0.05f * u},
-                   shoulders + glm::vec2{side * 0.28f * u, -0.75f * u}, shoulders + glm::vec2{side * 0.22f * u, -0.75f * u}},
-                  skin);
+        p.Polygon(
+            {shoulders + glm::vec2{side * 0.2f * u, 0.0f}, shoulders + glm::vec2{side * 0.3f * u, -0.05f * u},
+             shoulders + glm::vec2{side * 0.28f * u, -0.75f * u}, shoulders + glm::vec2{side * 0.22f * u, -0.75f * u}},
+            skin);
     // Long hair behind the face.
     p.Polygon({head + glm::vec2{-0.17f * u, 0.14f * u}, head + glm::vec2{-0.21f * u, -0.45f * u},
                head + glm::vec2{0.21f * u, -0.45f * u}, head + glm::vec2{0.17f * u, 0.14f * u}},
@@ -229,7 +235,8 @@ void DrawCupcake(Painter& p, glm::vec2 centre, float unit, float light) {
                centre + glm::vec2{0.11f * u, -0.15f * u}, centre + glm::vec2{0.15f * u, 0.0f}},
               Shade({170, 110, 60, 255}, glow));
     p.Polygon(Ellipse(centre + glm::vec2{0.0f, 0.04f * u}, {0.16f * u, 0.1f * u}), Shade({245, 130, 190, 255}, glow));
-    p.Polygon(Ellipse(centre + glm::vec2{0.0f, 0.15f * u}, {0.035f * u, 0.035f * u}, 10), Shade({230, 30, 50, 255}, glow));
+    p.Polygon(Ellipse(centre + glm::vec2{0.0f, 0.15f * u}, {0.035f * u, 0.035f * u}, 10),
+              Shade({230, 30, 50, 255}, glow));
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/UiQueries.h"
-#include "engine/Time.h"
 #include "engine/ViewTable.h"
 #include "frontend/Painter.h"
 #include "frontend/Palette.h"
@@ -45,10 +45,22 @@ void DrawFigure(Painter& p, Figure who, glm::vec2 feet, float height, float ligh
     C skin{};
     C eye{};
     switch (who) {
-        case Figure::Grumbo: skin = {125, 82, 48, 255}; eye = {245, 240, 225, 255}; break;
-        case Figure::GoldenGrumbo: skin = {214, 176, 60, 255}; eye = {255, 250, 220, 255}; break;
-        case Figure::Ruskel: skin = {92, 104, 128, 255}; eye = {255, 60, 50, 255}; break;
-        case Figure::Vantrel: skin = {120, 32, 30, 255}; eye = {255, 220, 60, 255}; break;
+        case Figure::Grumbo:
+            skin = {125, 82, 48, 255};
+            eye = {245, 240, 225, 255};
+            break;
+        case Figure::GoldenGrumbo:
+            skin = {214, 176, 60, 255};
+            eye = {255, 250, 220, 255};
+            break;
+        case Figure::Ruskel:
+            skin = {92, 104, 128, 255};
+            eye = {255, 60, 50, 255};
+            break;
+        case Figure::Vantrel:
+            skin = {120, 32, 30, 255};
+            eye = {255, 220, 60, 255};
+            break;
     }
     const C dark = Shade(skin, body);
     const C darker = Shade(skin, body * 0.65f);
@@ -84,8 +96,9 @@ void DrawFigure(Painter& p, Figure who, glm::vec2 feet, float height, float ligh
             p.Rect(at(0.2f, 0.0f), at(0.55f, 4.0f), darker);
             p.Polygon({at(-0.7f, 4.0f), at(-0.9f, 7.8f), at(0.7f, 8.2f), at(0.7f, 4.0f)}, dark);
             for (float side : {-1.0f, 1.0f})
-                p.Polygon({at(side * 0.8f, 7.9f), at(side * 1.25f, 7.6f), at(side * 1.05f, 2.6f), at(side * 0.85f, 2.6f)},
-                          darker);
+                p.Polygon(
+                    {at(side * 0.8f, 7.9f), at(side * 1.25f, 7.6f), at(side * 1.05f, 2.6f), at(side * 0.85f, 2.6f)},
+                    darker);
             head = at(0.15f, 8.9f);
             headR = 0.65f * u;
             p.Polygon(Ellipse(head, {headR * 0.85f, headR * 1.15f}, 20), dark);
@@ -250,18 +263,14 @@ void DrawDoorway(Painter& p, float light, bool lit) {
     const float beam = lit ? 1.0f : 0.05f;
     auto hall = [&](C c, float depthLight) { return Shade(c, beam * depthLight); };
     // Floor, ceiling and walls of the hall, from the doorway to the far end.
-    p.Polygon({o0, {o1.x, o0.y}, {f1.x, f0.y}, f0},
-              {hall({96, 90, 78, 255}, 1.0f), hall({96, 90, 78, 255}, 1.0f), hall({96, 90, 78, 255}, 0.2f),
-               hall({96, 90, 78, 255}, 0.2f)});
-    p.Polygon({{o0.x, o1.y}, o1, f1, {f0.x, f1.y}},
-              {hall({50, 50, 48, 255}, 0.6f), hall({50, 50, 48, 255}, 0.6f), hall({50, 50, 48, 255}, 0.12f),
-               hall({50, 50, 48, 255}, 0.12f)});
-    p.Polygon({o0, {o0.x, o1.y}, {f0.x, f1.y}, f0},
-              {hall({70, 74, 68, 255}, 0.8f), hall({70, 74, 68, 255}, 0.6f), hall({70, 74, 68, 255}, 0.15f),
-               hall({70, 74, 68, 255}, 0.15f)});
-    p.Polygon({{o1.x, o0.y}, o1, f1, {f1.x, f0.y}},
-              {hall({70, 74, 68, 255}, 0.8f), hall({70, 74, 68, 255}, 0.6f), hall({70, 74, 68, 255}, 0.15f),
-               hall({70, 74, 68, 255}, 0.15f)});
+    p.Polygon({o0, {o1.x, o0.y}, {f1.x, f0.y}, f0}, {hall({96, 90, 78, 255}, 1.0f), hall({96, 90, 78, 255}, 1.0f),
+                                                     hall({96, 90, 78, 255}, 0.2f), hall({96, 90, 78, 255}, 0.2f)});
+    p.Polygon({{o0.x, o1.y}, o1, f1, {f0.x, f1.y}}, {hall({50, 50, 48, 255}, 0.6f), hall({50, 50, 48, 255}, 0.6f),
+                                                     hall({50, 50, 48, 255}, 0.12f), hall({50, 50, 48, 255}, 0.12f)});
+    p.Polygon({o0, {o0.x, o1.y}, {f0.x, f1.y}, f0}, {hall({70, 74, 68, 255}, 0.8f), hall({70, 74, 68, 255}, 0.6f),
+                                                     hall({70, 74, 68, 255}, 0.15f), hall({70, 74, 68, 255}, 0.15f)});
+    p.Polygon({{o1.x, o0.y}, o1, f1, {f1.x, f0.y}}, {hall({70, 74, 68, 255}, 0.8f), hall({70, 74, 68, 255}, 0.6f),
+                                                     hall({70, 74, 68, 255}, 0.15f), hall({70, 74, 68, 255}, 0.15f)});
     p.Rect(f0, f1, hall({40, 40, 38, 255}, 0.15f));
     if (lit) {
         // The hall's floorboards, running away from the door.
@@ -269,7 +278,8 @@ void DrawDoorway(Painter& p, float light, bool lit) {
             const float a = static_cast<float>(k) / 6.0f;
             const glm::vec2 nearAt{o0.x + (o1.x - o0.x) * a, o0.y};
             const glm::vec2 farAt{f0.x + (f1.x - f0.x) * a, f0.y};
-            p.Polygon({nearAt + glm::vec2{-2, 0}, farAt + glm::vec2{-1, 0}, farAt + glm::vec2{1, 0}, nearAt + glm::vec2{2, 0}},
+            p.Polygon({nearAt + glm::vec2{-2, 0}, farAt + glm::vec2{-1, 0}, farAt + glm::vec2{1, 0},
+                       nearAt + glm::vec2{2, 0}},
                       {30, 26, 22, 160});
         }
     }
@@ -279,9 +289,10 @@ void DrawDoorway(Painter& p, float light, bool lit) {
 // into the hall: a cone of light and the pool it throws on the hall floor.
 void DrawBeam(Painter& p) {
     const C warm{255, 246, 214, 0};
-    p.Polygon({{900, 0}, {660, 300}, {1260, 300}, {1020, 0}},
-              {{warm.r, warm.g, warm.b, 56}, {warm.r, warm.g, warm.b, 14}, {warm.r, warm.g, warm.b, 14},
-               {warm.r, warm.g, warm.b, 56}});
+    p.Polygon({{900, 0}, {660, 300}, {1260, 300}, {1020, 0}}, {{warm.r, warm.g, warm.b, 56},
+                                                               {warm.r, warm.g, warm.b, 14},
+                                                               {warm.r, warm.g, warm.b, 14},
+                                                               {warm.r, warm.g, warm.b, 56}});
     p.Polygon(Ellipse({kCanvasMidX, 300}, {300, 90}, 28), {255, 244, 210, 40});
     p.Polygon(Ellipse({kCanvasMidX, 300}, {160, 50}, 24), {255, 244, 210, 36});
 }
@@ -379,11 +390,15 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
                 const auto standing = [&](Figure who, float height) {
                     const float u = height / 10.0f;
                     p.Pose(PoseKey("door figure", {static_cast<float>(who), height, shine}),
-                           glm::vec2{kCanvasMidX - 3.6f * u, 230.0f - 0.2f * u}, glm::vec2{kCanvasMidX + 3.6f * u, 230.0f + 10.6f * u},
-                           [&] { DrawFigure(p, who, {kCanvasMidX, 230}, height, shine); });
+                           glm::vec2{kCanvasMidX - 3.6f * u, 230.0f - 0.2f * u},
+                           glm::vec2{kCanvasMidX + 3.6f * u, 230.0f + 10.6f * u}, [&] {
+                               DrawFigure(p, who, {kCanvasMidX, 230}, height, shine);
+                           });
                 };
-                if (grumbo == side) standing(grumboLooks, 640);
-                else if (ruskel == side) standing(Figure::Ruskel, 680);
+                if (grumbo == side)
+                    standing(grumboLooks, 640);
+                else if (ruskel == side)
+                    standing(Figure::Ruskel, 680);
             }
             if (lit) DrawBeam(p);
             break;
@@ -393,7 +408,9 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
             // Searching the room, he is seen from the knees down.
             if (!moving && shown("Ruskel") && !gameOver)
                 p.Pose("ruskel searching", {kCanvasMidX - 540.0f, 270.0f}, {kCanvasMidX + 540.0f, 300.0f + 1590.0f},
-                       [&] { DrawFigure(p, Figure::Ruskel, {kCanvasMidX, 300}, 1500, 0.3f); });
+                       [&] {
+                           DrawFigure(p, Figure::Ruskel, {kCanvasMidX, 300}, 1500, 0.3f);
+                       });
             break;
         case kPc:
             p.Cached(deskKey(door), [&] { DrawDesk(p, light, door); });
@@ -410,8 +427,7 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
 
     // The flashlight's button is gone while it recharges; its place says so.
     const engine::GameObject* button = t.Object("Flashlight");
-    if (button && !button->activeInHierarchy() && t.Value("flashWaiting") && !moving && !gameOver &&
-        seat != kPc) {
+    if (button && !button->activeInHierarchy() && t.Value("flashWaiting") && !moving && !gameOver && seat != kPc) {
         const auto* graphic = button->GetComponent<engine::Graphic>();
         if (graphic) DrawFlashWait(p, engine::CanvasCentreOf(button), graphic->size());
     }
@@ -423,9 +439,12 @@ void DrawOffice(Painter& p, const engine::ViewTable& t) {
         const auto now = static_cast<float>(engine::Time::timeAsDouble());
         const glm::vec2 shake{std::sin(now * 37.0f) * 18.0f, std::cos(now * 29.0f) * 14.0f};
         const float heave = 1.0f + 0.04f * std::sin(now * 9.0f);
-        if (shown("Vantrel")) DrawFigure(p, Figure::Vantrel, glm::vec2{kCanvasMidX, -700} + shake, 2000 * heave, 0.9f);
-        else if (shown("Grumbo")) DrawFigure(p, grumboLooks, glm::vec2{kCanvasMidX, -700} + shake, 2000 * heave, 0.9f);
-        else if (shown("Ruskel")) DrawFigure(p, Figure::Ruskel, glm::vec2{kCanvasMidX, -900} + shake, 2200 * heave, 0.9f);
+        if (shown("Vantrel"))
+            DrawFigure(p, Figure::Vantrel, glm::vec2{kCanvasMidX, -700} + shake, 2000 * heave, 0.9f);
+        else if (shown("Grumbo"))
+            DrawFigure(p, grumboLooks, glm::vec2{kCanvasMidX, -700} + shake, 2000 * heave, 0.9f);
+        else if (shown("Ruskel"))
+            DrawFigure(p, Figure::Ruskel, glm::vec2{kCanvasMidX, -900} + shake, 2200 * heave, 0.9f);
     }
 }
 

@@ -47,7 +47,8 @@ struct Face {
 glm::vec3 BaseColour(const std::string& name) {
     std::uint32_t h = 2166136261u;
     for (unsigned char c : name) h = (h ^ c) * 16777619u;
-    return {0.35f + static_cast<float>(h & 0xFF) / 255.0f * 0.5f, 0.35f + static_cast<float>((h >> 8) & 0xFF) / 255.0f * 0.5f,
+    return {0.35f + static_cast<float>(h & 0xFF) / 255.0f * 0.5f,
+            0.35f + static_cast<float>((h >> 8) & 0xFF) / 255.0f * 0.5f,
             0.35f + static_cast<float>((h >> 16) & 0xFF) / 255.0f * 0.5f};
 }
 
@@ -76,12 +77,13 @@ void AddBox(const engine::Camera& camera, const std::vector<Lamp>& lamps, const 
     std::array<glm::vec3, 8> world;
     std::array<glm::vec3, 8> screen;
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 local = centre + size * glm::vec3{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f,
-                                                          (i & 4) ? 0.5f : -0.5f};
+        const glm::vec3 local =
+            centre + size * glm::vec3{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
         world[static_cast<std::size_t>(i)] = glm::vec3(toWorld * glm::vec4(local, 1.0f));
         screen[static_cast<std::size_t>(i)] = camera.WorldToScreenPoint(world[static_cast<std::size_t>(i)]);
     }
-    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
     const glm::vec3 eye = camera.gameObject()->transform()->position();
     for (const auto& f : kFaces) {
         const glm::vec3& a = world[static_cast<std::size_t>(f[0])];

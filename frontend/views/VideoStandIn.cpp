@@ -40,9 +40,8 @@ std::vector<std::string> Lines(const std::string& text, float size, float width)
     if (static_cast<float>(text.size()) * size * 0.55f <= width) return {text};
     std::size_t best = std::string::npos;
     for (std::size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1))
-        if (best == std::string::npos ||
-            std::abs(static_cast<long>(i) - static_cast<long>(text.size() / 2)) <
-                std::abs(static_cast<long>(best) - static_cast<long>(text.size() / 2)))
+        if (best == std::string::npos || std::abs(static_cast<long>(i) - static_cast<long>(text.size() / 2)) <
+                                             std::abs(static_cast<long>(best) - static_cast<long>(text.size() / 2)))
             best = i;
     if (best == std::string::npos) return {text};
     return {text.substr(0, best), text.substr(best + 1)};
@@ -70,8 +69,8 @@ void StudioCard(Painter& p, glm::vec2 min, glm::vec2 max, double t, double lengt
     p.Label(kStudio, c + glm::vec2{h * 0.06f, size * 0.6f}, size, WithAlpha(kText, alpha * name));
     // An underline drawn out from the middle.
     const float reach = h * 0.42f * Ramp(t, 1.0, 2.2);
-    p.Rect(c + glm::vec2{h * 0.06f - reach, -size * 0.75f}, c + glm::vec2{h * 0.06f + reach, -size * 0.75f + h * 0.004f},
-           WithAlpha(kAccent, alpha * name * 0.8f));
+    p.Rect(c + glm::vec2{h * 0.06f - reach, -size * 0.75f},
+           c + glm::vec2{h * 0.06f + reach, -size * 0.75f + h * 0.004f}, WithAlpha(kAccent, alpha * name * 0.8f));
 }
 
 // The computer's feed of the office door: the door as the camera sees it,
@@ -90,7 +89,8 @@ void DoorFeed(Painter& p, glm::vec2 min, glm::vec2 max, const std::string& state
     p.Polygon({at(0.36f + gap + shake, 0.12f), at(0.36f + gap + shake, 0.9f), at(0.64f + shake, 0.9f),
                at(0.64f + shake, 0.12f)},
               WithAlpha({62, 78, 66, 255}, alpha));
-    p.Polygon(Ellipse(at(0.6f + shake, 0.5f), {size.y * 0.02f, size.y * 0.02f}, 8), WithAlpha({120, 140, 110, 255}, alpha));
+    p.Polygon(Ellipse(at(0.6f + shake, 0.5f), {size.y * 0.02f, size.y * 0.02f}, 8),
+              WithAlpha({120, 140, 110, 255}, alpha));
     if (stage >= 2) {
         // Cracks across the panels.
         for (float y : {0.35f, 0.62f})
@@ -105,8 +105,9 @@ void DoorFeed(Painter& p, glm::vec2 min, glm::vec2 max, const std::string& state
     }
     // The recording lamp, red once the door is in danger.
     const bool blink = std::fmod(t, 1.0) < 0.5;
-    if (blink) p.Polygon(Ellipse(at(0.06f, 0.88f), {size.y * 0.025f, size.y * 0.025f}, 10),
-                         WithAlpha(stage >= 1 ? kDanger : C{120, 200, 120, 255}, alpha));
+    if (blink)
+        p.Polygon(Ellipse(at(0.06f, 0.88f), {size.y * 0.025f, size.y * 0.025f}, 10),
+                  WithAlpha(stage >= 1 ? kDanger : C{120, 200, 120, 255}, alpha));
 }
 
 }  // namespace
@@ -173,7 +174,8 @@ void VideoStandIn::Draw(Painter& p, const engine::RawImage& image, const engine:
             const double in = t - static_cast<double>(i) * share;
             const float a = Ramp(in, share * 0.15, share * 0.2) * (1.0f - Ramp(in, share * 0.8, share * 0.85));
             if (a > 0.0f) {
-                const std::string line = engine::LocalizationSettings::GetLocalizedString(kSubtitleTable, subtitles_[i]);
+                const std::string line =
+                    engine::LocalizationSettings::GetLocalizedString(kSubtitleTable, subtitles_[i]);
                 const auto lines = Lines(line, 40.0f, (max.x - min.x) * 0.85f);
                 float y = min.y + 60.0f + 52.0f * static_cast<float>(lines.size());
                 for (const std::string& l : lines) {

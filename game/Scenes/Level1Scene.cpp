@@ -20,10 +20,10 @@
 #include "Scenes/SceneControls.h"
 #include "Scenes/SceneFade.h"
 #include "Scenes/SceneGameOver.h"
-#include "Scenes/SceneSound.h"
-#include "Scenes/SceneWidgets.h"
 #include "Scenes/ScenePictures.h"
+#include "Scenes/SceneSound.h"
 #include "Scenes/SceneStyle.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animation.h"
 #include "engine/Animator.h"
@@ -104,7 +104,7 @@ constexpr double kDoorFeedClip = 4.0;
 constexpr float kHallAway = 3.0f;
 
 // Every hint the level's deaths can show.
-const std::vector<std::string> kHintKeys = {"ht_grumbo_lvl1",        "ht_grumbo_hide_lvl1",    "ht_ruskel_lvl1",
+const std::vector<std::string> kHintKeys = {"ht_grumbo_lvl1",         "ht_grumbo_hide_lvl1",   "ht_ruskel_lvl1",
                                             "ht_ruskel_flashed_lvl1", "ht_ruskel_poster_lvl1", "ht_vantrel_lvl1"};
 
 engine::Image* Bar(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
@@ -175,8 +175,10 @@ Player* BuildPlayer() {
     auto* head = playerObject->AddComponent<HeadTurn>();
     head->clips = camera;
     head->head = eyes;
-    head->turns = {{"Left", 0.0f, -90.0f}, {"Center (Left)", -90.0f, 0.0f},
-                   {"Right", 0.0f, 90.0f}, {"Center (Right)", 90.0f, 0.0f}};
+    head->turns = {{"Left", 0.0f, -90.0f},
+                   {"Center (Left)", -90.0f, 0.0f},
+                   {"Right", 0.0f, 90.0f},
+                   {"Center (Right)", 90.0f, 0.0f}};
 
     player->playerAnims = camera;
     player->turnAudio = Clip("Turn", 0.4f);
@@ -184,8 +186,8 @@ Player* BuildPlayer() {
     player->pcAudio = Clip("Chair", 0.6f);
     // A move clears isMoving only after its clip, so a missing one would
     // freeze the player for good.
-    for (const char* clip : {"Left", "Right", "Hide", "PC", "Center (Left)", "Center (Right)", "Center (Hide)",
-                             "Center (PC)"})
+    for (const char* clip :
+         {"Left", "Right", "Hide", "PC", "Center (Left)", "Center (Right)", "Center (Hide)", "Center (PC)"})
         Require(camera->HasClip(clip), kScene, std::string("the player's clip ") + clip);
     return player;
 }
@@ -361,8 +363,8 @@ void BuildCells(engine::GameObject* controls, engine::GameObject* screen, PC* pc
         cell->fillArea = Bar(screen, name + " Fill", at, {220.0f, 40.0f}, Cell::kFillGreen);
         cell->progressBar = cell->fillArea;
         // Two lines at most under the bar, in the gap to the next cell.
-        auto* hintText = MakeText(screen, name + " Hint", at + glm::vec2{0.0f, -72.0f}, {280.0f, 80.0f},
-                                  Style::kSmall, engine::TextAnchor::UpperCenter);
+        auto* hintText = MakeText(screen, name + " Hint", at + glm::vec2{0.0f, -72.0f}, {280.0f, 80.0f}, Style::kSmall,
+                                  engine::TextAnchor::UpperCenter);
         Localize(hintText, "l1_hold_to_charge");
         hintText->SetColor(Cell::kHintHidden);
         cell->hold_txt = hintText;
@@ -373,8 +375,8 @@ void BuildCells(engine::GameObject* controls, engine::GameObject* screen, PC* pc
 void BuildShock(engine::GameObject* controls, GameController* game) {
     auto* shock = Captioned(MakeButton(controls, "Shock", {580.0f, 230.0f}, ""), "l1_shock");
     shock->onClick.AddCall(game, "ShockDoor");
-    auto* shockBar = MakeBar(controls, "Shock Charge", {580.0f, 150.0f}, {360.0f, 24.0f}, "l1_shock_charge",
-                             LabelSide::Below);
+    auto* shockBar =
+        MakeBar(controls, "Shock Charge", {580.0f, 150.0f}, {360.0f, 24.0f}, "l1_shock_charge", LabelSide::Below);
     shockBar->SetFillAmount(0.0f);
     Vantrel& vantrel = *game->_vantrel;
     vantrel.shockButton = shock;
@@ -408,8 +410,7 @@ engine::GameObject* BuildFlashlight(engine::GameObject* ui, Player* player) {
     auto* flashButton =
         Captioned(MakeButton(ui, "Flashlight", {520.0f, -470.0f}, "", {280.0f, 110.0f}), "l1_flashlight");
     flashButton->onClick.AddCall(player, "Flash");
-    auto* flashReady =
-        MakePicture(ui, "Flashlight Ready", {540.0f, -400.0f}, {40.0f, 20.0f}, Style::kLampReady);
+    auto* flashReady = MakePicture(ui, "Flashlight Ready", {540.0f, -400.0f}, {40.0f, 20.0f}, Style::kLampReady);
     auto* flashlight = engine::GameObject::Create("Flashlight Beam", player->gameObject());
     auto* beam = flashlight->AddComponent<engine::Animation>();
     beam->playAutomatically = false;
@@ -548,8 +549,8 @@ void BuildLevel1() {
     BuildFadeSystem(canvas, FadeSystem::PlayOnStart::FadeOut);
 
     // ---- The scene's own contract, once everything is wired.
-    for (const auto& errors : {game->_grumbo->SceneErrors(), game->_ruskel->SceneErrors(),
-                               game->_vantrel->SceneErrors()})
+    for (const auto& errors :
+         {game->_grumbo->SceneErrors(), game->_ruskel->SceneErrors(), game->_vantrel->SceneErrors()})
         for (const auto& error : errors) Require(false, kScene, error);
     for (const auto& object : game->disableOnGameOver)
         Require(static_cast<bool>(object), kScene, "an empty entry in disableOnGameOver");

@@ -14,10 +14,10 @@
 #include "Scenes/SceneControls.h"
 #include "Scenes/SceneFade.h"
 #include "Scenes/SceneGameOver.h"
-#include "Scenes/SceneSound.h"
-#include "Scenes/SceneWidgets.h"
 #include "Scenes/ScenePictures.h"
+#include "Scenes/SceneSound.h"
 #include "Scenes/SceneStyle.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animation.h"
 #include "engine/Animator.h"
@@ -142,7 +142,6 @@ engine::GameObject* Character(const std::string& name, glm::vec3 at, float hideL
     return body;
 }
 
-
 // ---- The crawl's sections, in the order the builder makes them.
 
 struct Crawler {
@@ -189,8 +188,8 @@ void BuildVent(GameController* game, GoldenQuibbet* golden) {
     auto* vents = InSpace("Vents", nullptr, GameController::ventPos);
     const auto ventMaterial = Material("Vent Metal");
     for (int i = 0; i < kStretches; ++i) {
-        auto* stretch = InSpace("Vent Stretch " + std::to_string(i + 1), vents,
-                                {kStretch * static_cast<float>(i), 0.0f, 0.0f});
+        auto* stretch =
+            InSpace("Vent Stretch " + std::to_string(i + 1), vents, {kStretch * static_cast<float>(i), 0.0f, 0.0f});
         stretch->AddComponent<engine::Renderer>()->SetSharedMaterials({ventMaterial});
     }
     auto* cake = InSpace("Cake", vents, kCakeAt);
@@ -230,8 +229,8 @@ void BuildPhantom(PhantomQuibbet& phantom) {
     phantom.distanceAttack = kPhantomDistance;
     engine::Renderer* phantomModel = nullptr;
     engine::Animator* phantomAnim = nullptr;
-    phantom.pQuibbetBody = Character("Phantom Quibbet", PhantomQuibbet::hidePos, PhantomQuibbet::kScaredTime,
-                                     &phantomModel, &phantomAnim);
+    phantom.pQuibbetBody =
+        Character("Phantom Quibbet", PhantomQuibbet::hidePos, PhantomQuibbet::kScaredTime, &phantomModel, &phantomAnim);
     phantomModel->SetSharedMaterials({Material("Phantom Quibbet", kGlowing)});
     phantom.animBody = phantomAnim;
     phantom.phantomQuibbetDirector = Director("Phantom Quibbet");
@@ -291,8 +290,8 @@ void BuildBattery(engine::GameObject* ui, Player* player) {
         charge->SetSprite(Style::Plate("ui_bar_fill"));
         charges.push_back(charge->gameObject());
     }
-    auto* noBattery = MakePicture(batteryFrame->gameObject(), "No Battery", {0.0f, 0.0f}, {72.0f, 72.0f},
-                                  engine::Color::white);
+    auto* noBattery =
+        MakePicture(batteryFrame->gameObject(), "No Battery", {0.0f, 0.0f}, {72.0f, 72.0f}, engine::Color::white);
     noBattery->SetSprite(Style::Icon("icon_no_battery"));
     noBattery->gameObject()->SetActive(false);
 

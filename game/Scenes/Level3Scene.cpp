@@ -17,8 +17,8 @@
 #include "Scenes/SceneFade.h"
 #include "Scenes/SceneGameOver.h"
 #include "Scenes/SceneSound.h"
-#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/Animator.h"
 #include "engine/Audio/AudioClip.h"
@@ -244,9 +244,10 @@ Level3::Drossa* BuildDrossa(Player* player, const Level3Tuning& tuning, int head
     // on her model's object.
     animBody->AddEvent("Flashed", kRepelClip, "OnFinishAnim");
     for (const char* from : {"Idle", "Flashing"})
-        animBody->AddTransition({from, "Walking",
-                                 {{engine::AnimatorConditionMode::If, "Walking"},
-                                  {engine::AnimatorConditionMode::IfNot, "Flashing"}}});
+        animBody->AddTransition(
+            {from,
+             "Walking",
+             {{engine::AnimatorConditionMode::If, "Walking"}, {engine::AnimatorConditionMode::IfNot, "Flashing"}}});
     for (const char* from : {"Idle", "Walking"})
         animBody->AddTransition({from, "Flashing", {{engine::AnimatorConditionMode::If, "Flashing"}}});
     engine::AnimatorTransition gone{"Flashed", "Idle", {}};

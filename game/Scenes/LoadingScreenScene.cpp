@@ -3,8 +3,8 @@
 #include "Scenes/SceneFade.h"
 #include "Scenes/SceneServices.h"
 #include "Scenes/SceneSound.h"
-#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Image.h"
@@ -36,8 +36,8 @@ void BuildLoadingScreenScene() {
     loading->background = background;
     loading->percentageTxT = percentage;
     loading->fadeSystem = fade;
-    for (const char* picture : {"Sprites/LoadingScreens/loading_1", "Sprites/LoadingScreens/loading_2",
-                                "Sprites/LoadingScreens/loading_3"})
+    for (const char* picture :
+         {"Sprites/LoadingScreens/loading_1", "Sprites/LoadingScreens/loading_2", "Sprites/LoadingScreens/loading_3"})
         if (auto sprite = engine::Sprite::Load(picture)) loading->loadingScreens.push_back(std::move(sprite));
     // A picture shows in its own colours; until the instance draws one at
     // random the first stands in, so no frame shows the plain backdrop. With

@@ -2,8 +2,8 @@
 
 #include "Levels/MainMenu/SelectLevelMenu.h"
 #include "Scenes/MainMenuScreens.h"
-#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"

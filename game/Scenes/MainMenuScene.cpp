@@ -4,8 +4,8 @@
 #include "Scenes/SceneControls.h"
 #include "Scenes/SceneFade.h"
 #include "Scenes/SceneSound.h"
-#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/StartUpWindows.h"
 #include "engine/GameObject.h"
@@ -48,8 +48,7 @@ void BuildMainMenu() {
     // screen image keeps the menu beneath from being touched meanwhile.
     const Window confirmWindow = MakeWindow(canvas, "New Game Confirmation", {1100.0f, 440.0f});
     auto* confirm = confirmWindow.veil;
-    auto* warning =
-        MakeText(confirmWindow.panel, "Confirmation Text", {0.0f, 70.0f}, {1020.0f, 160.0f}, Style::kBody);
+    auto* warning = MakeText(confirmWindow.panel, "Confirmation Text", {0.0f, 70.0f}, {1020.0f, 160.0f}, Style::kBody);
     const glm::vec2 choice{440.0f, 110.0f};
     auto* confirmButton = MakeButton(confirmWindow.panel, "Confirm New Game", {-250.0f, -115.0f}, "", choice);
     Localize(CaptionOf(confirmButton), "b_confirm_new_game");

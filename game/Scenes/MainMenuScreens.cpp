@@ -1,7 +1,7 @@
 #include "Scenes/MainMenuScreens.h"
 
-#include "Scenes/SceneWidgets.h"
 #include "Scenes/ScenePictures.h"
+#include "Scenes/SceneWidgets.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/UI/Button.h"
@@ -46,9 +46,7 @@ engine::GameObject* MakeScreen(engine::GameObject* canvas, const std::string& na
     return screen;
 }
 
-void OpensOnClick(engine::Button* button, engine::GameObject* screen) {
-    button->onClick.AddSetActive(screen, true);
-}
+void OpensOnClick(engine::Button* button, engine::GameObject* screen) { button->onClick.AddSetActive(screen, true); }
 
 engine::Dropdown* MakeDropdown(engine::GameObject* parent, const std::string& name, glm::vec2 at,
                                const std::string& labelKey, const std::vector<std::string>& options) {

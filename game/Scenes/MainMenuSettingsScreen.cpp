@@ -30,7 +30,8 @@ void BuildSettingsScreen(engine::GameObject* canvas, engine::GameObject* menu) {
     // The quality labels are filled in each time the screen opens.
     settings->graphicsDropdown = MakeDropdown(phone, "Quality", {200.0f, 240.0f}, "s_quality", {});
     settings->highFpsToggle = MakeToggle(phone, "High FPS", {200.0f, -120.0f}, "s_high_fps");
-    settings->languageDropdown = MakeDropdown(screen, "Language", {200.0f, 120.0f}, "s_language", {"English", "Español"});
+    settings->languageDropdown =
+        MakeDropdown(screen, "Language", {200.0f, 120.0f}, "s_language", {"English", "Español"});
     settings->sound3dToggle = MakeToggle(screen, "3D Sound", {200.0f, 0.0f}, "s_sound3d");
 
     auto* volume = Place(engine::GameObject::Create("Volume", desktop), {200.0f, -240.0f}, {420.0f, 40.0f});
@@ -52,9 +53,9 @@ void BuildSettingsScreen(engine::GameObject* canvas, engine::GameObject* menu) {
     OpensOnClick(open, screen);
     screen->SetActive(false);
 
-    Require(settings->graphicsDropdown && settings->languageDropdown && settings->sound3dToggle &&
-                settings->highFpsToggle,
-            "Main Menu", "the settings screen's controls");
+    Require(
+        settings->graphicsDropdown && settings->languageDropdown && settings->sound3dToggle && settings->highFpsToggle,
+        "Main Menu", "the settings screen's controls");
 }
 
 }  // namespace Gloamwick::Scenes

@@ -2,8 +2,8 @@
 
 #include "Core/Debug/TryFixA12.h"
 #include "Core/Others/ChangeSubtitle.h"
-#include "Core/Others/ClickSound.h"
 #include "Core/Others/ChnageSceneAnimEvent.h"
+#include "Core/Others/ClickSound.h"
 #include "Core/Others/FadeSystem.h"
 #include "Core/Others/KeyExit.h"
 #include "Core/Others/LocalizationDropdown.h"

@@ -26,8 +26,7 @@ inline std::shared_ptr<const engine::PlayableAsset> Timeline(const std::string& 
 
 // A character's material by name, with the texture slots its shader reads:
 // the main texture, and the emission map where the model glows.
-std::shared_ptr<engine::Material> Material(const std::string& name,
-                                           std::vector<std::string> textures = {"_MainTex"});
+std::shared_ptr<engine::Material> Material(const std::string& name, std::vector<std::string> textures = {"_MainTex"});
 
 // The player of a character's timelines, on an object of its own named
 // `name + " Director"`: the character's body is hidden most of the night,

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "Core/Others/KeyExit.h"
-#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"

@@ -14,7 +14,7 @@ namespace Gloamwick::Scenes {
 // canvas) with its animator: the resting state "Black" and the states
 // "FadeIn" and "FadeOut", each scaled by the float parameter "Speed". Add it
 // last under the canvas, so it lies over everything else.
-FadeSystem* BuildFadeSystem(engine::GameObject* parent, FadeSystem::PlayOnStart playOnStart,
-                            bool fadeOutAudio = true, bool fadeInAudio = true, float speed = 1.0f);
+FadeSystem* BuildFadeSystem(engine::GameObject* parent, FadeSystem::PlayOnStart playOnStart, bool fadeOutAudio = true,
+                            bool fadeInAudio = true, float speed = 1.0f);
 
 }  // namespace Gloamwick::Scenes

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "Core/Others/StaticGameOver.h"
-#include "Scenes/SceneWidgets.h"
 #include "Scenes/SceneStyle.h"
+#include "Scenes/SceneWidgets.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"

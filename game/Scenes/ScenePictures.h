@@ -11,7 +11,7 @@
 namespace engine {
 class Selectable;
 class Sprite;
-}
+}  // namespace engine
 
 namespace Gloamwick::Scenes::Style {
 

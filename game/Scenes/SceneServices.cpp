@@ -7,6 +7,9 @@
 #include "Core/Singeltons/LoadingScreen.h"
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Core/UIGradient/UIGradient.h"
+#include "Scenes/SceneStyle.h"
+#include "Scenes/SceneWidgets.h"
+#include "Scenes/Scenes.h"
 #include "engine/Animation.h"
 #include "engine/Animator.h"
 #include "engine/Audio/AudioClip.h"
@@ -17,9 +20,6 @@
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
-#include "Scenes/Scenes.h"
-#include "Scenes/SceneStyle.h"
-#include "Scenes/SceneWidgets.h"
 
 namespace Gloamwick::Scenes {
 
@@ -51,8 +51,8 @@ AchievementsNotify* BuildAchievementsNotify(engine::GameObject* parent) {
     auto* panel = background->AddComponent<engine::Image>();
     panel->SetSize(kSize.x, kSize.y);
     // Waits above the screen until an entry is announced.
-    engine::RectTransform::Of(background)->SetAnchoredPosition(
-        {AchievementsNotify::kPanelX, AchievementsNotify::kPanelHiddenY});
+    engine::RectTransform::Of(background)
+        ->SetAnchoredPosition({AchievementsNotify::kPanelX, AchievementsNotify::kPanelHiddenY});
     panel->raycastTarget = false;  // the pop-up must never swallow a tap meant for the scene
     auto* gradient = background->AddComponent<UIGradient>();
     gradient->m_angle = 90.0f;

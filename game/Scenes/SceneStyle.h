@@ -13,9 +13,9 @@ namespace Gloamwick::Scenes::Style {
 
 namespace detail {
 constexpr engine::Color Hex(std::uint32_t rgb, float alpha = 1.0f) {
-    engine::Color c = engine::ToColor(engine::Color32{static_cast<std::uint8_t>(rgb >> 16),
-                                                      static_cast<std::uint8_t>(rgb >> 8),
-                                                      static_cast<std::uint8_t>(rgb), 0xFF});
+    engine::Color c =
+        engine::ToColor(engine::Color32{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                                        static_cast<std::uint8_t>(rgb), 0xFF});
     c.a = alpha;
     return c;
 }

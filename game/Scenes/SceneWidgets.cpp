@@ -85,8 +85,8 @@ Window MakeWindow(engine::GameObject* canvas, const std::string& name, glm::vec2
     return {veil, MakePanel(veil, name + " Panel", {0.0f, 0.0f}, size, Style::kPanel)};
 }
 
-engine::Text* MakeText(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
-                       int fontSize, engine::TextAnchor alignment) {
+engine::Text* MakeText(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size, int fontSize,
+                       engine::TextAnchor alignment) {
     auto* text = Place(engine::GameObject::Create(name, parent), at, size)->AddComponent<engine::Text>();
     text->SetFontSize(fontSize);
     text->SetAlignment(alignment);
@@ -109,7 +109,7 @@ engine::Image* MakeBar(engine::GameObject* parent, const std::string& name, glm:
     constexpr float kGap = 12.0f;
     const glm::vec2 labelSize{side == LabelSide::Left ? 360.0f : size.x, 40.0f};
     const float offset = size.y * 0.5f + kGap + labelSize.y * 0.5f;
-    const glm::vec2 labelAt = side == LabelSide::Left  ? glm::vec2{-size.x * 0.5f - kGap - labelSize.x * 0.5f, 0.0f}
+    const glm::vec2 labelAt = side == LabelSide::Left    ? glm::vec2{-size.x * 0.5f - kGap - labelSize.x * 0.5f, 0.0f}
                               : side == LabelSide::Above ? glm::vec2{0.0f, offset}
                                                          : glm::vec2{0.0f, -offset};
     Localize(MakeText(trough, name + " Label", labelAt, labelSize, Style::kSmall,

@@ -13,7 +13,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
-}
+}  // namespace engine
 
 namespace Gloamwick::Scenes {
 
@@ -48,8 +48,8 @@ Window MakeWindow(engine::GameObject* canvas, const std::string& name, glm::vec2
 engine::Image* MakePicture(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
                            const engine::Color& color);
 // A text that takes no touch, in the look's text colour unless told.
-engine::Text* MakeText(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
-                       int fontSize, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+engine::Text* MakeText(engine::GameObject* parent, const std::string& name, glm::vec2 at, glm::vec2 size, int fontSize,
+                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // A bar: the trough, its fill growing from the left, and beside it the label
 // of `labelKey` saying what it measures. Returns the fill.
 enum class LabelSide { Left, Above, Below };
@@ -57,4 +57,3 @@ engine::Image* MakeBar(engine::GameObject* parent, const std::string& name, glm:
                        const std::string& labelKey, LabelSide side = LabelSide::Left);
 
 }  // namespace Gloamwick::Scenes
-

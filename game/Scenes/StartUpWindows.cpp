@@ -1,20 +1,20 @@
 #include "Scenes/StartUpWindows.h"
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/UI/Button.h"
-#include "engine/UI/Image.h"
-#include "engine/UI/RectTransform.h"
-#include "engine/UI/Text.h"
 #include "Levels/MainMenu/BetaWarning.h"
 #include "Levels/MainMenu/ChangelogItem.h"
 #include "Levels/MainMenu/ChangelogWindow.h"
 #include "Levels/MainMenu/CheckOutdatedVersion.h"
 #include "Levels/MainMenu/EnableWindowOnStart.h"
 #include "Levels/MainMenu/GetVersionScreen.h"
-#include "Scenes/Scenes.h"
 #include "Scenes/SceneStyle.h"
 #include "Scenes/SceneWidgets.h"
+#include "Scenes/Scenes.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
 
 namespace Gloamwick::Scenes {
 
@@ -64,8 +64,8 @@ OtherLevels::ChangelogItem* MakeEntry(engine::GameObject* list, bool primary) {
 
     const float textWidth = kEntryWidth - kIndent;
     const float textX = kIndent * 0.5f;
-    auto* title = MakeText(entry, "Title", {textX, 0.0f}, {textWidth, titleHeight}, Style::kBody,
-                           engine::TextAnchor::MiddleLeft);
+    auto* title =
+        MakeText(entry, "Title", {textX, 0.0f}, {textWidth, titleHeight}, Style::kBody, engine::TextAnchor::MiddleLeft);
     title->SetPivot({0.5f, 1.0f});
     if (primary) title->SetColor(Style::kAccent);
 
@@ -88,7 +88,8 @@ OtherLevels::ChangelogItem* MakeEntry(engine::GameObject* list, bool primary) {
 }  // namespace
 
 OtherLevels::ChangelogWindow* BuildChangelogWindow(engine::GameObject* canvas, engine::GameObject* menu) {
-    auto* changelog = engine::GameObject::Create("Changelog Logic", canvas)->AddComponent<OtherLevels::ChangelogWindow>();
+    auto* changelog =
+        engine::GameObject::Create("Changelog Logic", canvas)->AddComponent<OtherLevels::ChangelogWindow>();
     auto* open = MakeButton(menu, "Changelog", {-740.0f, -470.0f}, "", {340.0f, 90.0f});
     Localize(CaptionOf(open), "b_changelog");
     open->onClick.AddCall(changelog, "Show");
@@ -129,7 +130,8 @@ OtherLevels::CheckOutdatedVersion* BuildVersionCheck(engine::GameObject* canvas,
     label->raycastTarget = false;
     label->gameObject()->AddComponent<OtherLevels::GetVersionScreen>();
 
-    auto* check = engine::GameObject::Create("Version Check", canvas)->AddComponent<OtherLevels::CheckOutdatedVersion>();
+    auto* check =
+        engine::GameObject::Create("Version Check", canvas)->AddComponent<OtherLevels::CheckOutdatedVersion>();
     const NoticeWindow built =
         BuildNoticeWindow(canvas, "Outdated Version Window", "outdated_version", "Close Notice", "b_close");
     built.button->onClick.AddCall(check, "Hide");

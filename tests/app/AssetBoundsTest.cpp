@@ -137,9 +137,9 @@ protected:
 
 TEST_F(HostileAssetsTest, AHeadlessMenuDrawsAndRecordsItsStandInsAndStaysSmall) {
     std::vector<std::string> args = Args();
-    for (const std::string& a : {std::string("--headless"), std::string("--screenshot"),
-                                 (dir.path() / "shot.png").string(), std::string("2"), std::string("--record-audio"),
-                                 (dir.path() / "sound.wav").string()})
+    for (const std::string& a :
+         {std::string("--headless"), std::string("--screenshot"), (dir.path() / "shot.png").string(), std::string("2"),
+          std::string("--record-audio"), (dir.path() / "sound.wav").string()})
         args.push_back(a);
     const GameRun run = RunGame(Env(), args, dir.path() / "log.txt");
     ExpectRefusalsTold(run);

@@ -119,11 +119,11 @@ TEST(ExecutableTest, OptionValuesAreReadWholeAndInRange) {
         const char* value;
     };
     const Case refused[] = {
-        {"--seconds", "nan"},  {"--seconds", "inf"},   {"--seconds", "-1"},   {"--seconds", "5junk"},
-        {"--seconds", "0x10"}, {"--seconds", ""},      {"--fps", "0"},        {"--fps", "1001"},
-        {"--fps", "1e9"},      {"--fps", "30abc"},     {"--fps", "-31"},      {"--seed", "-1"},
-        {"--seed", "4294967296"}, {"--seed", "12x"},   {"--seed", "1.5"},     {"--data-dir", ""},
-        {"--window", "0x720"}, {"--window", "1280"},  {"--window", "9x9x"},  {"--window", "-5x5"},
+        {"--seconds", "nan"},     {"--seconds", "inf"}, {"--seconds", "-1"},  {"--seconds", "5junk"},
+        {"--seconds", "0x10"},    {"--seconds", ""},    {"--fps", "0"},       {"--fps", "1001"},
+        {"--fps", "1e9"},         {"--fps", "30abc"},   {"--fps", "-31"},     {"--seed", "-1"},
+        {"--seed", "4294967296"}, {"--seed", "12x"},    {"--seed", "1.5"},    {"--data-dir", ""},
+        {"--window", "0x720"},    {"--window", "1280"}, {"--window", "9x9x"}, {"--window", "-5x5"},
     };
     for (const Case& c : refused) {
         const GameRun run = RunGame("", std::string("--headless --seconds 0 ") + c.option + " '" + c.value + "'");
@@ -132,8 +132,8 @@ TEST(ExecutableTest, OptionValuesAreReadWholeAndInRange) {
             << c.option << " " << c.value << ": " << run.err;
     }
     engine::testing::TempDir dir;
-    const Case accepted[] = {{"--seconds", "0.5"}, {"--fps", "1000"}, {"--fps", "1"},
-                             {"--seed", "4294967295"}, {"--seed", "0"}};
+    const Case accepted[] = {
+        {"--seconds", "0.5"}, {"--fps", "1000"}, {"--fps", "1"}, {"--seed", "4294967295"}, {"--seed", "0"}};
     for (const Case& c : accepted) {
         const GameRun run = RunGame(kEnglish, std::string("--headless --seconds 0.1 --data-dir ") +
                                                   dir.path().string() + " " + c.option + " " + c.value);
@@ -143,8 +143,8 @@ TEST(ExecutableTest, OptionValuesAreReadWholeAndInRange) {
 
 TEST(ExecutableTest, AnUnknownSceneIsRefusedWithTheListOfScenes) {
     engine::testing::TempDir dir;
-    const GameRun run = RunGame(kEnglish, "--headless --seconds 1 --scene \"does not exist\" --data-dir " +
-                                              dir.path().string());
+    const GameRun run =
+        RunGame(kEnglish, "--headless --seconds 1 --scene \"does not exist\" --data-dir " + dir.path().string());
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("--scene 'does not exist'"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("  Main Menu\n"), std::string::npos) << run.err;
@@ -192,9 +192,12 @@ TEST(ExecutableTest, ProgressIsStoredOnFirstRunAndTheOlderLevelKeyIsMigrated) {
     engine::testing::TempDir fresh;
     const GameRun first = RunGame(kEnglish, "--headless --seconds 2 --data-dir " + fresh.path().string());
     ASSERT_EQ(first.code, 0) << first.err;
-    EXPECT_EQ(Prefs(fresh.path())["SaveData"]["string"],
-              R"({"SavedLevelNormal":1,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})");
-    EXPECT_EQ(Occurrences(first.err, "Warning: No se encontraron datos guardados. Se han establecido valores predeterminados.\n"), 1);
+    EXPECT_EQ(
+        Prefs(fresh.path())["SaveData"]["string"],
+        R"({"SavedLevelNormal":1,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})");
+    EXPECT_EQ(Occurrences(first.err,
+                          "Warning: No se encontraron datos guardados. Se han establecido valores predeterminados.\n"),
+              1);
     EXPECT_EQ(Occurrences(first.err, "Log: Datos guardados\n"), 1);
     EXPECT_FALSE(Prefs(fresh.path()).contains("Achievements")) << "nothing unlocked, nothing stored";
 
@@ -204,9 +207,13 @@ TEST(ExecutableTest, ProgressIsStoredOnFirstRunAndTheOlderLevelKeyIsMigrated) {
     ASSERT_EQ(migrated.code, 0) << migrated.err;
     const auto prefs = Prefs(legacy.path());
     EXPECT_FALSE(prefs.contains("SavedLevel"));
-    EXPECT_EQ(prefs["SaveData"]["string"],
-              R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})");
-    EXPECT_EQ(Occurrences(migrated.err, "Log: Se ha detectado un guardado con formato antiguo, este se ha convertido al nuevo formato.\n"), 1);
+    EXPECT_EQ(
+        prefs["SaveData"]["string"],
+        R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})");
+    EXPECT_EQ(
+        Occurrences(migrated.err,
+                    "Log: Se ha detectado un guardado con formato antiguo, este se ha convertido al nuevo formato.\n"),
+        1);
 }
 
 }  // namespace
@@ -230,8 +237,8 @@ double TraceTime(const std::string& err, const std::string& scene, int occurrenc
 TEST(ExecutableTest, LoadingSceneHandsOverAfterItsMinimumStayAndConsumesTheKey) {
     engine::testing::TempDir dir;
     std::ofstream(dir.path() / "prefs.json") << R"({"SceneToLoad": {"string": "Pre Load"}})";
-    const GameRun run = RunGame(kEnglish, "--headless --verbose --seconds 20 --scene \"Loading Screen\" --data-dir " +
-                                              dir.path().string());
+    const GameRun run = RunGame(
+        kEnglish, "--headless --verbose --seconds 20 --scene \"Loading Screen\" --data-dir " + dir.path().string());
     ASSERT_EQ(run.code, 0) << run.err;
     const double loading = TraceTime(run.err, "Loading Screen", 1);
     const double target = TraceTime(run.err, "Pre Load", 2);
@@ -266,14 +273,16 @@ TEST(ExecutableTest, TheGameRunsFromTheFirstSceneToTheMainMenuAndStaysThere) {
 TEST(ExecutableTest, ScriptedNewGameGoesThroughTheLoadingScene) {
     engine::testing::TempDir dir;
     const auto script = dir.path() / "input.txt";
-    std::ofstream(script) << "# a player who starts at once\n19 click Got It\n19.5 click Close Changelog\n20 click New Game\n";
+    std::ofstream(script)
+        << "# a player who starts at once\n19 click Got It\n19.5 click Close Changelog\n20 click New Game\n";
     const GameRun run = RunGame(kEnglish, "--headless --verbose --seconds 30 --input " + script.string() +
                                               " --data-dir " + dir.path().string());
     ASSERT_EQ(run.code, 0) << run.err;
     const double loading = TraceTime(run.err, "Loading Screen", 1);
     EXPECT_GT(loading, 20.0) << run.err;
-    EXPECT_EQ(Prefs(dir.path())["SaveData"]["string"],
-              R"({"SavedLevelNormal":1,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})");
+    EXPECT_EQ(
+        Prefs(dir.path())["SaveData"]["string"],
+        R"({"SavedLevelNormal":1,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})");
 }
 
 TEST(ExecutableTest, ScriptsThatCannotBeReadStopTheGameBeforeItStarts) {
@@ -289,15 +298,21 @@ TEST(ExecutableTest, TheCodeTheGameQuitsWithIsTheProcesssExitCode) {
         const char* action;
         int code;
     };
-    const Case cases[] = {{"quit", 0}, {"quit 0", 0}, {"quit 3", 3}, {"quit 255", 255},
+    const Case cases[] = {{"quit", 0},
+                          {"quit 0", 0},
+                          {"quit 3", 3},
+                          {"quit 255", 255},
                           // Refused before the run starts, as any unreadable script.
-                          {"quit 256", 2}, {"quit -1", 2}, {"quit three", 2}, {"quit 3 4", 2}};
+                          {"quit 256", 2},
+                          {"quit -1", 2},
+                          {"quit three", 2},
+                          {"quit 3 4", 2}};
     for (const Case& c : cases) {
         engine::testing::TempDir dir;
         const auto script = dir.path() / "input.txt";
         std::ofstream(script) << "0.5 " << c.action << "\n";
-        const GameRun run = RunGame(kEnglish, "--headless --seconds 30 --input " + script.string() + " --data-dir " +
-                                                  dir.path().string());
+        const GameRun run = RunGame(
+            kEnglish, "--headless --seconds 30 --input " + script.string() + " --data-dir " + dir.path().string());
         EXPECT_EQ(run.code, c.code) << c.action << "\n" << run.err;
     }
 }
@@ -313,8 +328,7 @@ TEST(ExecutableTest, ReleasingAControlThatWentAwayFreesTheFingerForTheNextClick)
     ASSERT_EQ(run.code, 0) << run.err;
     ASSERT_GT(TraceTime(run.err, "Main Menu", 1), 0.0) << run.err;
     EXPECT_LT(TraceTime(run.err, "Main Menu", 1), 9.0) << run.err;
-    EXPECT_NE(run.err.find("Warning: input line 2: no active object named \"Warning\""), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("Warning: input line 2: no active object named \"Warning\""), std::string::npos) << run.err;
     EXPECT_GT(TraceTime(run.err, "Loading Screen", 1), 10.0) << "the click on New Game landed\n" << run.err;
 }
 
@@ -349,8 +363,7 @@ TEST_P(UntouchedLevelTest, EndsInAGameOverWithoutErrors) {
     ASSERT_TRUE(prefs.contains("Achievements")) << run.err;
     EXPECT_NE(prefs["Achievements"]["string"].get<std::string>().find(R"({"id":"AUCH!","status":3})"),
               std::string::npos);
-    EXPECT_EQ(Occurrences(run.err, std::string("scene loaded: ") + GetParam() + "\n"), 1)
-        << "no retry, no hand-off";
+    EXPECT_EQ(Occurrences(run.err, std::string("scene loaded: ") + GetParam() + "\n"), 1) << "no retry, no hand-off";
     EXPECT_EQ(Occurrences(run.err, "Error:"), 0) << run.err;
     EXPECT_EQ(Occurrences(run.err, "Exception:"), 0) << run.err;
 }
@@ -371,8 +384,7 @@ class ExecutableCrawlTest : public level2test::Level2Test {};
 TEST_F(ExecutableCrawlTest, AScriptedWinningCrawlReachesTheLoadingSceneAndStoresLevelThree) {
     Open(1);
     level2test::CarefulCrawler careful(t, game(), /*takeCake=*/true);
-    while (careful.Act() && engine::Time::time() < 900.0f) {
-    }
+    while (careful.Act() && engine::Time::time() < 900.0f) {}
     ASSERT_GE(game().timeTraveled(), game().timeToTravel());
     const double crawl = engine::Time::timeAsDouble();
 
@@ -380,14 +392,12 @@ TEST_F(ExecutableCrawlTest, AScriptedWinningCrawlReachesTheLoadingSceneAndStores
     const auto input = dir.path() / "crawl.txt";
     std::ofstream(input) << "# a careful crawl to the end of the vent\n" << careful.script;
     // Stopped in the loading scene: the win's sound and fade take about 10 s.
-    const GameRun run =
-        RunGame(kEnglish, "--headless --fps 31 --seed 1234 --verbose --scene \"Level 2\" --seconds " +
-                              std::to_string(static_cast<int>(crawl) + 14) + " --input " + input.string() +
-                              " --data-dir " + dir.path().string());
+    const GameRun run = RunGame(kEnglish, "--headless --fps 31 --seed 1234 --verbose --scene \"Level 2\" --seconds " +
+                                              std::to_string(static_cast<int>(crawl) + 14) + " --input " +
+                                              input.string() + " --data-dir " + dir.path().string());
     ASSERT_EQ(run.code, 0) << run.err;
     const auto prefs = Prefs(dir.path());
-    EXPECT_EQ(SaveDataManager::SaveData::FromJson(prefs["SaveData"]["string"].get<std::string>()).SavedLevelNormal,
-              3)
+    EXPECT_EQ(SaveDataManager::SaveData::FromJson(prefs["SaveData"]["string"].get<std::string>()).SavedLevelNormal, 3)
         << run.err;
     EXPECT_NE(prefs["Achievements"]["string"].get<std::string>().find(R"({"id":"Claustrophobia","status":3})"),
               std::string::npos);
@@ -395,8 +405,7 @@ TEST_F(ExecutableCrawlTest, AScriptedWinningCrawlReachesTheLoadingSceneAndStores
               std::string::npos);
     // The cake, tapped in the vent where the player's camera shows it.
     ASSERT_TRUE(golden().isTaked());
-    EXPECT_TRUE(SaveDataManager::SaveData::FromJson(prefs["SaveData"]["string"].get<std::string>())
-                    .easterEggs.Quibbet);
+    EXPECT_TRUE(SaveDataManager::SaveData::FromJson(prefs["SaveData"]["string"].get<std::string>()).easterEggs.Quibbet);
     EXPECT_NE(prefs["Achievements"]["string"].get<std::string>().find(R"({"id":"Special Cake","status":3})"),
               std::string::npos);
     EXPECT_GT(TraceTime(run.err, "Loading Screen", 1), 0.0) << run.err;
@@ -413,8 +422,9 @@ namespace {
 TEST(ExecutableTest, TheMainMenuTellsAPlayerOfAnotherVersionSoWithoutErrors) {
     engine::testing::LocalHttpServer server;
     server.Serve("/other", 200, R"({"version":"0.0.1","dev_version":"0.0.1"})");
-    server.Serve("/same", 200, std::string(R"({"version":")") + GLOAMWICK_VERSION + R"(","dev_version":")" +
-                                   GLOAMWICK_VERSION + R"("})");
+    server.Serve(
+        "/same", 200,
+        std::string(R"({"version":")") + GLOAMWICK_VERSION + R"(","dev_version":")" + GLOAMWICK_VERSION + R"("})");
     for (const std::string published : {"/other", "/same"}) {
         engine::testing::TempDir dir;
         SeenStartUpWindows(dir.path());
@@ -443,8 +453,8 @@ TEST(ExecutableTest, AServersAnswerReachesTheLogAsPrintableText) {
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Occurrences(run.err, "Error: Error al obtener la ultima version "), 1) << run.err;
     EXPECT_NE(run.err.find("\\xff"), std::string::npos) << run.err;
-    EXPECT_TRUE(nlohmann::json::accept(nlohmann::json(run.err).dump(-1, ' ', false,
-                                                                    nlohmann::json::error_handler_t::strict)));
+    EXPECT_TRUE(
+        nlohmann::json::accept(nlohmann::json(run.err).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict)));
     EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err;
 }
@@ -484,8 +494,8 @@ TEST(ExecutableTest, ChooseNeedsANameAndAnIndexAndWarnsAboutWhatItCannotChoose) 
     SeenStartUpWindows(dir.path());
     const auto script = dir.path() / "input.txt";
     std::ofstream(script) << "1 click Settings\n2 choose Language 7\n3 choose 3D Sound 0\n4 quit\n";
-    const GameRun run = RunGame(kEnglish, "--headless --scene \"Main Menu\" --input " + script.string() +
-                                              " --data-dir " + dir.path().string());
+    const GameRun run = RunGame(
+        kEnglish, "--headless --scene \"Main Menu\" --input " + script.string() + " --data-dir " + dir.path().string());
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("Warning: input line 2: \"Language\" has no option 7"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Warning: input line 3: \"3D Sound\" is not a dropdown"), std::string::npos) << run.err;
@@ -498,10 +508,9 @@ TEST(ExecutableTest, OneNumberTooLargeToReadCostsOnlyItsOwnEntry) {
     const std::string progress =
         R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})";
     const std::string settings = R"({"settingsAndroid":{"graphics":0,"highFps":false},"language":0,"sound3D":true})";
-    std::ofstream(dir.path() / "prefs.json") << nlohmann::json{{"SaveData", {{"string", progress}}},
-                                                               {"Settings", {{"string", settings}}}}
-                                                    .dump()
-                                                    .insert(1, R"("Overflow": {"float": 1e400}, )");
+    std::ofstream(dir.path() / "prefs.json")
+        << nlohmann::json{{"SaveData", {{"string", progress}}}, {"Settings", {{"string", settings}}}}.dump().insert(
+               1, R"("Overflow": {"float": 1e400}, )");
     const GameRun run = RunGame(kEnglish, "--headless --seconds 1 --data-dir " + dir.path().string());
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Occurrences(run.err, "Warning:"), 1) << run.err;
@@ -520,10 +529,8 @@ TEST(ExecutableTest, InputThatIsNotARegularFileIsRefusedAtOnce) {
     std::ofstream(huge) << "1 quit\n";
     std::filesystem::resize_file(huge, 16 * 1024 * 1024 + 1);  // sparse: costs no disk
     const std::vector<std::pair<std::string, std::string>> inputs = {
-        {dir.path().string(), "is a directory, not a regular file"},
-        {fifo.string(), "is a FIFO, not a regular file"},
-        {"/dev/zero", "is a character device, not a regular file"},
-        {huge.string(), "is larger than 16 MiB"},
+        {dir.path().string(), "is a directory, not a regular file"}, {fifo.string(), "is a FIFO, not a regular file"},
+        {"/dev/zero", "is a character device, not a regular file"},  {huge.string(), "is larger than 16 MiB"},
         {(dir.path() / "missing").string(), "does not exist"},
     };
     for (const auto& [input, why] : inputs) {
@@ -642,8 +649,7 @@ TEST(ExecutableTest, ASecondCopyOnAFolderInUseSaysSoAndLeavesTheStoreAlone) {
     const GameRun second = RunGame(kEnglish, "--headless --seconds 5" + data);
     EXPECT_EQ(second.code, 2);
     EXPECT_EQ(second.err, "gloamwick: the data folder " + dir.path().string() +
-                              " is in use by another copy of the game (process " + std::to_string(first.pid()) +
-                              ")\n");
+                              " is in use by another copy of the game (process " + std::to_string(first.pid()) + ")\n");
     EXPECT_TRUE(std::filesystem::exists(inProgress));
     EXPECT_EQ(Prefs(dir.path()).dump(), before);
     std::filesystem::remove(inProgress);
@@ -690,7 +696,8 @@ TEST(ExecutableTest, ALockPathThatIsNoLockFileStopsTheGameAndLeavesTheStoreAlone
              std::filesystem::create_symlink(dir / "other", lock);
          },
          "is a symbolic link, not a lock file"},
-        {"dangling link", [](const auto& dir, const auto& lock) { std::filesystem::create_symlink(dir / "gone", lock); },
+        {"dangling link",
+         [](const auto& dir, const auto& lock) { std::filesystem::create_symlink(dir / "gone", lock); },
          "is a symbolic link, not a lock file"},
         {"hard link to the store",
          [](const auto& dir, const auto& lock) { std::filesystem::create_hard_link(dir / "prefs.json", lock); },
@@ -705,8 +712,8 @@ TEST(ExecutableTest, ALockPathThatIsNoLockFileStopsTheGameAndLeavesTheStoreAlone
         const std::string before = Prefs(dir.path()).dump();
         const GameRun run = RunGame(kEnglish, "--headless --seconds 2 --data-dir " + dir.path().string());
         EXPECT_EQ(run.code, 2);
-        EXPECT_EQ(run.err, "gloamwick: the data folder " + dir.path().string() + " cannot be locked: " +
-                               lock.string() + " " + c.what + "\n");
+        EXPECT_EQ(run.err, "gloamwick: the data folder " + dir.path().string() + " cannot be locked: " + lock.string() +
+                               " " + c.what + "\n");
         EXPECT_EQ(Prefs(dir.path()).dump(), before);
         ExpectProgress(dir.path());
     }
@@ -717,9 +724,10 @@ TEST(ExecutableTest, ALockPathThatIsNoLockFileStopsTheGameAndLeavesTheStoreAlone
 TEST(ExecutableTest, ScriptsMayStartWithAByteOrderMarkAndUnreadableNumbersAreNamed) {
     engine::testing::TempDir dir;
     const auto script = dir.path() / "input.txt";
-    std::ofstream(script) << "\xEF\xBB\xBF" "0.5 click Nothing Here\n1 quit\n";
-    const GameRun run = RunGame(kEnglish, "--headless --seconds 30 --input " + script.string() + " --data-dir " +
-                                              dir.path().string());
+    std::ofstream(script) << "\xEF\xBB\xBF"
+                             "0.5 click Nothing Here\n1 quit\n";
+    const GameRun run =
+        RunGame(kEnglish, "--headless --seconds 30 --input " + script.string() + " --data-dir " + dir.path().string());
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("Warning: input line 1: no active object named \"Nothing Here\""), std::string::npos)
         << run.err;
@@ -729,7 +737,10 @@ TEST(ExecutableTest, ScriptsMayStartWithAByteOrderMarkAndUnreadableNumbersAreNam
         {"# fine\n5s quit\n", "line 2: the time \"5s\" is not a number"},
         {"nan quit\n", "line 1: the time \"nan\" is not a number"},
         {"1 pointer 10 abc down\n", "line 1: the position \"abc\" is not a number"},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "1 quit\n", "line 1: the time \"\xEF\xBB\xBF" "1\" is not a number"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "1 quit\n",
+         "line 1: the time \"\xEF\xBB\xBF"
+         "1\" is not a number"},
         {"-1 quit\n", "line 1: the time -1 is before the start"},
         {"1 jump\n", "line 1: unknown action \"jump\""},
     };

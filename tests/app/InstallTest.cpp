@@ -49,7 +49,7 @@ class InstallTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const Shelled install = Shell(std::string(GLOAMWICK_CMAKE) + " --install " + Quoted(GLOAMWICK_BUILD_DIR) +
-                                  " --prefix " + Quoted(prefix()));
+                                      " --prefix " + Quoted(prefix()));
         ASSERT_EQ(install.code, 0) << install.out;
     }
     fs::path prefix() const { return dir_.path() / "prefix"; }
@@ -139,9 +139,9 @@ TEST_F(InstallTest, AnInstalledGameReadsItsOwnDataWhereverThePrefixIsMoved) {
 TEST_F(InstallTest, AnInstalledGameOpensItsWindowFromThePrefix) {
     engine::testing::Xvfb xvfb;
     if (xvfb.display().empty()) GTEST_SKIP() << "Xvfb could not be started: no X server for the window tests";
-    const Shelled run = Game(prefix(), "DISPLAY=" + xvfb.display() + " SDL_AUDIODRIVER=dummy" + kWindowSanitizer,
-                         "--window 640x360 --fps 30 --seconds 2 --screenshot " + Quoted(dir_.path() / "shot.png") +
-                             " 1.5");
+    const Shelled run =
+        Game(prefix(), "DISPLAY=" + xvfb.display() + " SDL_AUDIODRIVER=dummy" + kWindowSanitizer,
+             "--window 640x360 --fps 30 --seconds 2 --screenshot " + Quoted(dir_.path() / "shot.png") + " 1.5");
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find(AssetsLine(prefix())), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find(GLOAMWICK_ASSETS_DIR), std::string::npos) << run.out;

@@ -77,14 +77,14 @@ TEST_F(OutputsTest, AWriteThatFailsEndsTheRunWithAnErrorAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         Started run(dir_.path(), "ulimit -f 16; trap '' XFSZ", engine::testing::kEnglishSystem,
-                "--headless --scene \"Main Menu\"" + Data() + " " + c.args);
+                    "--headless --scene \"Main Menu\"" + Data() + " " + c.args);
         EXPECT_EQ(run.Wait(60.0), 1) << run.log();
         EXPECT_NE(run.log().find(c.line), std::string::npos) << run.log();
     }
     // Without the limit the same runs write their files and succeed.
     for (const Case& c : cases) {
         Started run(dir_.path(), "", engine::testing::kEnglishSystem,
-                "--headless --scene \"Main Menu\"" + Data() + " " + c.args);
+                    "--headless --scene \"Main Menu\"" + Data() + " " + c.args);
         EXPECT_EQ(run.Wait(60.0), 0) << run.log();
     }
     EXPECT_GT(fs::file_size(File("night.wav")), 16u * 1024u);
@@ -93,8 +93,8 @@ TEST_F(OutputsTest, AWriteThatFailsEndsTheRunWithAnErrorAndSaysWhy) {
 
 TEST_F(OutputsTest, AScreenshotTimeTheRunNeverReachesFailsTheRun) {
     Started run(dir_.path(), "", engine::testing::kEnglishSystem,
-            "--headless --seconds 2" + Data() + " --screenshot " + File("early.png").string() + " 1 --screenshot " +
-                File("late.png").string() + " 5");
+                "--headless --seconds 2" + Data() + " --screenshot " + File("early.png").string() + " 1 --screenshot " +
+                    File("late.png").string() + " 5");
     EXPECT_EQ(run.Wait(60.0), 1) << run.log();
     EXPECT_NE(run.log().find("gloamwick: the screenshot " + File("late.png").string() +
                              " at 5.000 s was not taken: the run ended at 2.000 s of game time\n"),
@@ -114,9 +114,10 @@ TEST_F(OutputsTest, ASignalEndsAHeadlessRunThatWaitsForAnAnswer) {
         SCOPED_TRACE(signal);
         engine::testing::TempDir dir;
         Gloamwick::testing::WriteStartUpWindowsSeen(dir.path() / "data");
-        Started run(dir.path(), "",
-                std::string(engine::testing::kEnglishSystem) + " GLOAMWICK_VERSION_URL=" + server.Url("/version"),
-                "--headless --verbose --scene \"Main Menu\" --seconds 1 --data-dir " + (dir.path() / "data").string());
+        Started run(
+            dir.path(), "",
+            std::string(engine::testing::kEnglishSystem) + " GLOAMWICK_VERSION_URL=" + server.Url("/version"),
+            "--headless --verbose --scene \"Main Menu\" --seconds 1 --data-dir " + (dir.path() / "data").string());
         ASSERT_TRUE(run.WaitUntilBlockedAfter("scene loaded: Main Menu", 20.0)) << run.log();
         const auto signalled = Clock::now();
         ::kill(run.pid(), signal);

@@ -11,9 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/level1/CarefulPlayer.h"
-#include "game/level2/CarefulCrawler.h"
-#include "game/level3/CarefulPlayer.h"
 #include "Core/Managers/SaveDataManager.h"
 #include "Levels/Level1/Gameplay/GameController.h"
 #include "Levels/Level2/Gameplay/GameController.h"
@@ -26,6 +23,9 @@
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "game/level1/CarefulPlayer.h"
+#include "game/level2/CarefulCrawler.h"
+#include "game/level3/CarefulPlayer.h"
 #include "support/GameProcess.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
@@ -64,8 +64,7 @@ TEST(WholeGameTest, OneScriptPlaysANewGameThroughTheThreeLevelsBackToTheMenu) {
 
         auto* office = engine::FindObjectOfType<Gloamwick::Level1::GameController>();
         level1test::CarefulPlayer first(t, *office);
-        while (first.Act() && engine::Time::time() < 1500.0f) {
-        }
+        while (first.Act() && engine::Time::time() < 1500.0f) {}
         ASSERT_EQ(office->pc().pTotal(), 100) << "the office night was lost";
         script += first.script;
         ASSERT_TRUE(t.RunUntil([] { return In("Level 2"); }, 60.0));
@@ -73,8 +72,7 @@ TEST(WholeGameTest, OneScriptPlaysANewGameThroughTheThreeLevelsBackToTheMenu) {
 
         auto* vent = engine::FindObjectOfType<Gloamwick::Level2::GameController>();
         level2test::CarefulCrawler second(t, *vent);
-        while (second.Act() && engine::Time::time() < 2500.0f) {
-        }
+        while (second.Act() && engine::Time::time() < 2500.0f) {}
         ASSERT_GE(vent->timeTraveled(), vent->timeToTravel()) << "the crawl was lost";
         script += second.script;
         ASSERT_TRUE(t.RunUntil([] { return In("Level 3"); }, 60.0));
@@ -83,8 +81,7 @@ TEST(WholeGameTest, OneScriptPlaysANewGameThroughTheThreeLevelsBackToTheMenu) {
         auto* last = engine::FindObjectOfType<Level3::GameController>();
         level3test::CarefulPlayer third(t, *last, *engine::FindObjectOfType<Level3::Player>(),
                                         *engine::FindObjectOfType<Level3::Drossa>());
-        while (third.Act() && engine::Time::time() < 3500.0f) {
-        }
+        while (third.Act() && engine::Time::time() < 3500.0f) {}
         ASSERT_FLOAT_EQ(engine::FindObjectOfType<Level3::Player>()->progressBar->value(), 100.0f)
             << "the last night was lost";
         script += third.script;
@@ -99,15 +96,15 @@ TEST(WholeGameTest, OneScriptPlaysANewGameThroughTheThreeLevelsBackToTheMenu) {
     std::ofstream(input) << script;
     const auto run = engine::testing::RunGameProcess(
         engine::testing::kEnglishSystem, "--headless --fps 31 --seed 1234 --seconds " +
-                                             std::to_string(static_cast<int>(end) + 10) + " --input " +
-                                             input.string() + " --verbose --data-dir " + dir.path().string());
+                                             std::to_string(static_cast<int>(end) + 10) + " --input " + input.string() +
+                                             " --verbose --data-dir " + dir.path().string());
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string& err = run.err;
 
     // The road, in order.
     std::size_t at = 0;
-    for (const char* scene : {"Main Menu", "Loading Screen", "Level 1", "Loading Screen", "Level 2",
-                              "Loading Screen", "Level 3", "Thanks For Playing", "Main Menu"}) {
+    for (const char* scene : {"Main Menu", "Loading Screen", "Level 1", "Loading Screen", "Level 2", "Loading Screen",
+                              "Level 3", "Thanks For Playing", "Main Menu"}) {
         at = err.find(std::string("scene loaded: ") + scene + "\n", at);
         ASSERT_NE(at, std::string::npos) << "never reached " << scene << "\n" << err;
         ++at;

@@ -27,12 +27,11 @@ void Note(const std::string& what) {
 
 struct Receiver : Behaviour {
     Receiver() {
-        static const bool registered = (RegisterOperation<Receiver>("Hit", &Receiver::Hit),
-                                        RegisterOperation<Receiver>("Mid", &Receiver::Mid),
-                                        RegisterOperation<Receiver>("End", &Receiver::End),
-                                        RegisterOperation<Receiver>("Fail", &Receiver::Fail),
-                                        RegisterOperation<Receiver>("Replay", &Receiver::Replay),
-                                        RegisterOperation<Receiver>("Shared", &Receiver::Shared), true);
+        static const bool registered =
+            (RegisterOperation<Receiver>("Hit", &Receiver::Hit), RegisterOperation<Receiver>("Mid", &Receiver::Mid),
+             RegisterOperation<Receiver>("End", &Receiver::End), RegisterOperation<Receiver>("Fail", &Receiver::Fail),
+             RegisterOperation<Receiver>("Replay", &Receiver::Replay),
+             RegisterOperation<Receiver>("Shared", &Receiver::Shared), true);
         (void)registered;
     }
     void Hit() { Note("Hit"); }

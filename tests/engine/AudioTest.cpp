@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -441,15 +441,15 @@ TEST_P(AudioSourceDistanceTest, RefusesWhatIsNoDistance) {
     EXPECT_EQ(t.log().CountType(LogType::Warning), d.warns ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AudioSourceDistanceTest,
-    ::testing::Values(Distances{"Taken", 3.0f, 30.0f, 3.0f, 30.0f, false},
-                      Distances{"FarthestUnderNearest", 5.0f, 1.0f, 5.0f, 5.0f, false},
-                      Distances{"Zero", 0.0f, 10.0f, 2.0f, 20.0f, true},
-                      Distances{"Negative", 1.0f, -10.0f, 2.0f, 20.0f, true},
-                      Distances{"Infinite", 1.0f, std::numeric_limits<float>::infinity(), 2.0f, 20.0f, true},
-                      Distances{"NotANumber", std::nanf(""), 10.0f, 2.0f, 20.0f, true}),
-    [](const auto& tested) { return std::string(tested.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, AudioSourceDistanceTest,
+                         ::testing::Values(Distances{"Taken", 3.0f, 30.0f, 3.0f, 30.0f, false},
+                                           Distances{"FarthestUnderNearest", 5.0f, 1.0f, 5.0f, 5.0f, false},
+                                           Distances{"Zero", 0.0f, 10.0f, 2.0f, 20.0f, true},
+                                           Distances{"Negative", 1.0f, -10.0f, 2.0f, 20.0f, true},
+                                           Distances{"Infinite", 1.0f, std::numeric_limits<float>::infinity(), 2.0f,
+                                                     20.0f, true},
+                                           Distances{"NotANumber", std::nanf(""), 10.0f, 2.0f, 20.0f, true}),
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST(AudioSourceSpaceTest, EachRolloffFadesWithDistanceItsOwnWay) {
     TestEngine t;
@@ -460,9 +460,9 @@ TEST(AudioSourceSpaceTest, EachRolloffFadesWithDistanceItsOwnWay) {
         float logarithmic;
         float linear;
     };
-    for (const Case& c : {Case{0.0f, 1.0f, 1.0f}, Case{2.0f, 1.0f, 1.0f}, Case{4.0f, 0.5f, 0.75f},
-                          Case{8.0f, 0.25f, 0.25f}, Case{10.0f, 0.2f, 0.0f}, Case{100.0f, 0.2f, 0.0f},
-                          Case{std::nanf(""), 1.0f, 1.0f}}) {
+    for (const Case& c :
+         {Case{0.0f, 1.0f, 1.0f}, Case{2.0f, 1.0f, 1.0f}, Case{4.0f, 0.5f, 0.75f}, Case{8.0f, 0.25f, 0.25f},
+          Case{10.0f, 0.2f, 0.0f}, Case{100.0f, 0.2f, 0.0f}, Case{std::nanf(""), 1.0f, 1.0f}}) {
         source->rolloffMode = AudioRolloffMode::Logarithmic;
         EXPECT_FLOAT_EQ(source->DistanceGain(c.distance), c.logarithmic) << c.distance;
         source->rolloffMode = AudioRolloffMode::Linear;
@@ -479,7 +479,8 @@ TEST(SoundTableTest, ReadsEachEntryAndFindsAClipByNameBeforeItsFamily) {
         {"clip": "Grumbo Laugh Golden", "family": true, "role": "warning", "recipe": "GoldenLaugh", "volume": 0.2, "heard": -16},
         {"clip": "Grumbo Laugh 2", "role": "warning", "recipe": "GrumboLaugh", "volume": 0.5, "heard": -14},
         {"clip": "Ruskel Steps", "role": "steps", "recipe": "RuskelSteps", "volume": 0.4, "softest": 0.4, "loudest": 0.8, "heard": -15}
-    ]})", "test");
+    ]})",
+                                               "test");
     EXPECT_TRUE(t.log().lines.empty());
     ASSERT_EQ(table.entries().size(), 4u);
     const SoundEntry* steps = table.Find("Ruskel Steps");
@@ -508,8 +509,9 @@ class SoundTableEntryTest : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(SoundTableEntryTest, AMalformedEntryIsSkippedWithAnErrorAndTheRestKept) {
     TestEngine t;
-    const std::string json = std::string(R"({"sounds": [)") + GetParam().entry +
-                             R"(, {"clip": "Turn", "role": "action", "recipe": "TurnAway", "volume": 0.05, "heard": -24}]})";
+    const std::string json =
+        std::string(R"({"sounds": [)") + GetParam().entry +
+        R"(, {"clip": "Turn", "role": "action", "recipe": "TurnAway", "volume": 0.05, "heard": -24}]})";
     const SoundTable table = SoundTable::Parse(json, "test");
     EXPECT_EQ(t.log().CountType(LogType::Error), 1);
     ASSERT_EQ(table.entries().size(), 1u);
@@ -524,10 +526,13 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"EmptyRecipe", R"({"clip": "Chair", "role": "action", "recipe": "", "volume": 1, "heard": -20})"},
         TableCase{"NoHeard", R"({"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 1})"},
         TableCase{"HeardOverFullScale", R"({"clip": "Chair", "role": "action", "recipe": "Chair", "heard": 3})"},
-        TableCase{"SilentVolume", R"({"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 0, "heard": -20})"},
-        TableCase{"VolumeOverOne", R"({"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 2, "heard": -20})"},
-        TableCase{"SoftestOverVolume",
-                  R"({"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 0.5, "softest": 0.6, "heard": -20})"},
+        TableCase{"SilentVolume",
+                  R"({"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 0, "heard": -20})"},
+        TableCase{"VolumeOverOne",
+                  R"({"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 2, "heard": -20})"},
+        TableCase{
+            "SoftestOverVolume",
+            R"({"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 0.5, "softest": 0.6, "heard": -20})"},
         TableCase{"FamilyNotABool",
                   R"({"clip": "Chair", "family": "yes", "role": "action", "recipe": "Chair", "heard": -20})"}),
     [](const auto& tested) { return std::string(tested.param.label); });
@@ -535,8 +540,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SoundTableTest, TheAssetsTableIsReadOnceAndAMissingOneLeavesEveryVolumeAsTheGameGivesIt) {
     {
         TempAssets assets;
-        assets.Write("Resources/Sounds.json",
-                     R"({"sounds": [{"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 0.05, "heard": -22}]})");
+        assets.Write(
+            "Resources/Sounds.json",
+            R"({"sounds": [{"clip": "Chair", "role": "action", "recipe": "Chair", "volume": 0.05, "heard": -22}]})");
         TestEngine t;
         EXPECT_FLOAT_EQ(SoundTable::Current().VolumeOf("Chair"), 0.05f);
         EXPECT_EQ(&SoundTable::Current(), &SoundTable::Current());

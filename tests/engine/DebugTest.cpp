@@ -44,9 +44,8 @@ TEST_F(DebugTest, MessagesLoggedFromASubscriberAreNotHandedBackToSubscribers) {
 TEST_F(DebugTest, UnsubscribedCallbackIsNotCalledAndAThrowingOneDoesNotStopOthers) {
     int first = 0, second = 0;
     const int token = Debug::Subscribe([&](const std::string&, const std::string&, LogType) { ++first; });
-    tokens.push_back(Debug::Subscribe([&](const std::string&, const std::string&, LogType) {
-        throw std::runtime_error("bad subscriber");
-    }));
+    tokens.push_back(Debug::Subscribe(
+        [&](const std::string&, const std::string&, LogType) { throw std::runtime_error("bad subscriber"); }));
     tokens.push_back(Debug::Subscribe([&](const std::string&, const std::string&, LogType) { ++second; }));
     Debug::Log("one");
     Debug::Unsubscribe(token);
@@ -55,9 +54,7 @@ TEST_F(DebugTest, UnsubscribedCallbackIsNotCalledAndAThrowingOneDoesNotStopOther
     EXPECT_EQ(second, 2);
 }
 
-TEST(DisplayTypeNameTest, NamespacesUseDots) {
-    EXPECT_EQ(DisplayTypeName(typeid(std::string)).rfind("std.", 0), 0u);
-}
+TEST(DisplayTypeNameTest, NamespacesUseDots) { EXPECT_EQ(DisplayTypeName(typeid(std::string)).rfind("std.", 0), 0u); }
 
 }  // namespace
 

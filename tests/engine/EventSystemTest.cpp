@@ -105,8 +105,8 @@ TEST_F(EventSystemTest, WorldRectanglesAddTheParentsOffsetsAndOwnTheirEdgesLeftA
         bool inside;
     };
     const Probe probes[] = {
-        {{400, 450}, true},  {{420, 460}, true},   {{439.9f, 469.9f}, true},
-        {{440, 460}, false}, {{420, 470}, false},  {{399.9f, 460}, false},
+        {{400, 450}, true},  {{420, 460}, true},  {{439.9f, 469.9f}, true},
+        {{440, 460}, false}, {{420, 470}, false}, {{399.9f, 460}, false},
     };
     for (const auto& p : probes) EXPECT_EQ(inner->Contains(p.at), p.inside) << p.at.x << ", " << p.at.y;
 
@@ -157,46 +157,60 @@ TEST_F(EventSystemTest, TheClickReachesTheTopmostControlUnderThePointer) {
     };
     const Case cases[] = {
         {"one button",
-         [](GameObject* c) { MakeButton("A", c, {500, 500}); }, {500, 500}, {"A click"}},
+         [](GameObject* c) {
+             MakeButton("A", c, {500, 500});
+         },
+         {500, 500},
+         {"A click"}},
         {"beside the button",
-         [](GameObject* c) { MakeButton("A", c, {500, 500}); }, {700, 500}, {}},
+         [](GameObject* c) {
+             MakeButton("A", c, {500, 500});
+         },
+         {700, 500},
+         {}},
         {"the later of two overlapping buttons",
          [](GameObject* c) {
              MakeButton("A", c, {500, 500});
              MakeButton("B", c, {550, 500});
          },
-         {520, 500}, {"B click"}},
+         {520, 500},
+         {"B click"}},
         {"the earlier one where the later does not reach",
          [](GameObject* c) {
              MakeButton("A", c, {500, 500});
              MakeButton("B", c, {550, 500});
          },
-         {410, 500}, {"A click"}},
+         {410, 500},
+         {"A click"}},
         {"a child over its parent",
          [](GameObject* c) {
              auto* parent = MakeButton("P", c, {500, 500}, {400, 400});
              MakeButton("C", parent->gameObject(), {0, 0}, {50, 50});
          },
-         {500, 500}, {"C click"}},
+         {500, 500},
+         {"C click"}},
         {"the parent around its child",
          [](GameObject* c) {
              auto* parent = MakeButton("P", c, {500, 500}, {400, 400});
              MakeButton("C", parent->gameObject(), {0, 0}, {50, 50});
          },
-         {650, 650}, {"P click"}},
+         {650, 650},
+         {"P click"}},
         {"hierarchy order, not creation order: a later child of an earlier root lies beneath a later root",
          [](GameObject* c) {
              auto* front = GameObject::Create("Front");
              MakeButton("Top", front, {500, 500});
              MakeButton("Under", c, {500, 500});  // created after "Front", but in the earlier root
          },
-         {500, 500}, {"Top click"}},
+         {500, 500},
+         {"Top click"}},
         {"a label on a button passes the click to the button",
          [](GameObject* c) {
              auto* button = MakeButton("A", c, {500, 500});
              MakeRect("Label", button->gameObject(), {0, 0}, {100, 40})->AddComponent<Text>();
          },
-         {500, 500}, {"A click"}},
+         {500, 500},
+         {"A click"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -226,12 +240,15 @@ TEST_F(EventSystemTest, HiddenCoveredOrSwitchedOffControlsRefuseTheClick) {
         {"button component disabled", [](Button* b, GameObject*) { b->SetEnabled(false); }, {}},
         {"its image disabled", [](Button* b, GameObject*) { b->GetComponent<Image>()->SetEnabled(false); }, {}},
         {"its image not a raycast target",
-         [](Button* b, GameObject*) { b->GetComponent<Image>()->raycastTarget = false; }, {}},
+         [](Button* b, GameObject*) { b->GetComponent<Image>()->raycastTarget = false; },
+         {}},
         {"a full-screen blocker over it", [&](Button*, GameObject* canvas) { blocker(canvas); }, {}},
         {"a blocker that is not a raycast target",
-         [&](Button*, GameObject* canvas) { blocker(canvas)->raycastTarget = false; }, {"A click"}},
+         [&](Button*, GameObject* canvas) { blocker(canvas)->raycastTarget = false; },
+         {"A click"}},
         {"a hidden blocker",
-         [&](Button*, GameObject* canvas) { blocker(canvas)->gameObject()->SetActive(false); }, {"A click"}},
+         [&](Button*, GameObject* canvas) { blocker(canvas)->gameObject()->SetActive(false); },
+         {"A click"}},
         {"a blocker beneath it",
          [&](Button* b, GameObject* canvas) {
              blocker(canvas);
@@ -569,12 +586,19 @@ TEST_F(EventSystemTest, AButtonIsHighlightedUnderThePointerPressedWhileHeldOverI
         {"held, dragged onto B", [&] { pointer::MoveTo(t, overB); }, State::Normal, State::Highlighted},
         {"held, dragged back onto A", [&] { pointer::MoveTo(t, overA); }, State::Pressed, State::Normal},
         {"released on A", [&] { pointer::ReleaseAt(t, overA); }, State::Highlighted, State::Normal},
-        {"A no longer answers", [&] { a->interactable = false; t.Step(); }, State::Disabled, State::Normal},
+        {"A no longer answers",
+         [&] {
+             a->interactable = false;
+             t.Step();
+         },
+         State::Disabled, State::Normal},
         {"a press on a disabled A", [&] { pointer::PressAt(t, overA); }, State::Disabled, State::Normal},
-        {"released, A answers again", [&] {
+        {"released, A answers again",
+         [&] {
              pointer::ReleaseAt(t, overA);
              a->interactable = true;
-         }, State::Highlighted, State::Normal},
+         },
+         State::Highlighted, State::Normal},
         {"a finger lands on B", [&] { pointer::PressAt(t, overB); }, State::Normal, State::Pressed},
         {"and lifts", [&] { pointer::ReleaseAt(t, overB); }, State::Normal, State::Highlighted},
     };
@@ -632,7 +656,9 @@ TEST_F(EventSystemTest, AHighlightEndsWhenTheControlIsCoveredHiddenOrTheEventSys
          },
          1},
         {"the pointer leaves the canvas",
-         [&](GameObject*, Button*) { pointer::MoveTo(t, {-1, -1}); },
+         [&](GameObject*, Button*) {
+             pointer::MoveTo(t, {-1, -1});
+         },
          1},
     };
     for (const Case& c : cases) {

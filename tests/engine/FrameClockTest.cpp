@@ -14,8 +14,8 @@ namespace {
 
 struct StepCase {
     const char* what;
-    double since;    // seconds of the real clock since the last frame began
-    double expected; // the step the frame gets
+    double since;     // seconds of the real clock since the last frame began
+    double expected;  // the step the frame gets
 };
 
 class FrameClockStepTest : public ::testing::TestWithParam<StepCase> {};
@@ -28,15 +28,14 @@ TEST_P(FrameClockStepTest, AFrameStepsByTheTimeSinceTheLastUpToAThirdOfASecond) 
     EXPECT_NEAR(clock.Tick(100.0 + c.since + 0.02), 0.02, 1e-9) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, FrameClockStepTest,
-    ::testing::Values(StepCase{"a frame at 60 fps", 1.0 / 60.0, 1.0 / 60.0},
-                      StepCase{"a slow frame just under the bound", 0.3, 0.3},
-                      StepCase{"exactly the bound", 1.0 / 3.0, 1.0 / 3.0},
-                      StepCase{"a stall of five seconds", 5.0, 1.0 / 3.0},
-                      StepCase{"a suspended laptop", 3600.0, 1.0 / 3.0},
-                      StepCase{"a clock read twice in a row", 0.0, 0.0}),
-    [](const auto& tested) { return "case" + std::to_string(tested.index); });
+INSTANTIATE_TEST_SUITE_P(Steps, FrameClockStepTest,
+                         ::testing::Values(StepCase{"a frame at 60 fps", 1.0 / 60.0, 1.0 / 60.0},
+                                           StepCase{"a slow frame just under the bound", 0.3, 0.3},
+                                           StepCase{"exactly the bound", 1.0 / 3.0, 1.0 / 3.0},
+                                           StepCase{"a stall of five seconds", 5.0, 1.0 / 3.0},
+                                           StepCase{"a suspended laptop", 3600.0, 1.0 / 3.0},
+                                           StepCase{"a clock read twice in a row", 0.0, 0.0}),
+                         [](const auto& tested) { return "case" + std::to_string(tested.index); });
 
 TEST(FrameClockTest, AClockThatSeemsToGoBackStepsByNothingAndKeepsItsPlace) {
     FrameClock clock(10.0);

@@ -99,8 +99,8 @@ TEST_F(FrameOrderTest, ComponentsWithAndWithoutUpdateKeepTheCreationOrder) {
     EXPECT_EQ(Frame(), (std::vector<std::string>{"a.Start", "b.Start", "c.Start", "d.Start", "e.Start", "f.Start",
                                                  "g.Start", "h.Start", "a.Update", "d.Update", "f.Update", "g.Update",
                                                  "h.Update", "c.LateUpdate", "g.LateUpdate"}));
-    const std::vector<std::string> steady{"a.Update", "d.Update", "f.Update", "g.Update", "h.Update",
-                                          "c.LateUpdate", "g.LateUpdate"};
+    const std::vector<std::string> steady{"a.Update", "d.Update",     "f.Update",    "g.Update",
+                                          "h.Update", "c.LateUpdate", "g.LateUpdate"};
     EXPECT_EQ(Frame(), steady);
     EXPECT_EQ(Frame(), steady);
 }
@@ -117,8 +117,8 @@ TEST_F(FrameOrderTest, LaterComponentsJoinTheOrderAtTheirPlace) {
     Make<Updating>("d");
     Make<Quiet>("e");
     Make<LateOnly>("f");
-    EXPECT_EQ(Frame(), (std::vector<std::string>{"d.Start", "e.Start", "f.Start", "a.Update", "d.Update",
-                                                 "f.LateUpdate"}));
+    EXPECT_EQ(Frame(),
+              (std::vector<std::string>{"d.Start", "e.Start", "f.Start", "a.Update", "d.Update", "f.LateUpdate"}));
 }
 
 TEST_F(FrameOrderTest, StartsRunInCreationOrderWhateverOrderTheyWereEnabledIn) {
@@ -136,8 +136,8 @@ TEST_F(FrameOrderTest, StartsRunInCreationOrderWhateverOrderTheyWereEnabledIn) {
     late->SetEnabled(false);
     Frame();
     late->SetEnabled(true);
-    EXPECT_EQ(Frame(), (std::vector<std::string>{"late.Start", "a.Update", "b.Update", "c.Update", "d.Update",
-                                                 "late.Update"}));
+    EXPECT_EQ(Frame(),
+              (std::vector<std::string>{"late.Start", "a.Update", "b.Update", "c.Update", "d.Update", "late.Update"}));
 }
 
 TEST_F(FrameOrderTest, AStartEnablesLaterComponentsForThisPassAndEarlierOnesForTheNext) {

@@ -125,9 +125,8 @@ TEST_F(InputTest, FedEventsBecomeOneChangePerFrameAndNoTouchIsLost) {
         }
         ASSERT_EQ(reader->frames.size(), c.expected.size());
         for (std::size_t i = 0; i < c.expected.size(); ++i)
-            EXPECT_EQ(reader->frames[i], c.expected[i])
-                << "frame " << i + 1 << ": saw " << Describe(reader->frames[i]) << ", wanted "
-                << Describe(c.expected[i]);
+            EXPECT_EQ(reader->frames[i], c.expected[i]) << "frame " << i + 1 << ": saw " << Describe(reader->frames[i])
+                                                        << ", wanted " << Describe(c.expected[i]);
     }
 }
 

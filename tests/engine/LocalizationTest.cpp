@@ -124,9 +124,9 @@ TEST_F(LocalizationTest, FallsBackFromLocaleToEnglishToKey) {
         "nothing":  {}
     })");
     const LookupCase cases[] = {
-        {"es", "both", "Hola"},         {"en", "both", "Hello"},       {"es", "en_only", "Door"},
-        {"en", "en_only", "Door"},      {"es", "es_only", "Solo"},     {"en", "es_only", "es_only"},
-        {"es", "empty_es", "Lamp"},     {"es", "nothing", "nothing"},  {"en", "nothing", "nothing"},
+        {"es", "both", "Hola"},           {"en", "both", "Hello"},      {"es", "en_only", "Door"},
+        {"en", "en_only", "Door"},        {"es", "es_only", "Solo"},    {"en", "es_only", "es_only"},
+        {"es", "empty_es", "Lamp"},       {"es", "nothing", "nothing"}, {"en", "nothing", "nothing"},
         {"es", "not_there", "not_there"},
     };
     for (const LookupCase& c : cases) {
@@ -210,7 +210,7 @@ TEST_F(LocalizationTest, AMissingOrBrokenTableHasNoKeysAndIsReportedOnce) {
 
 TEST_F(LocalizationTest, MalformedTableErrorsOnceAndBehavesAsEmpty) {
     const char* bodies[] = {
-        R"({"b_continue": {"en": "Continue")",  // truncated
+        R"({"b_continue": {"en": "Continue")",      // truncated
         R"([{"b_continue": {"en": "Continue"}}])",  // valid JSON, wrong shape
         R"("Continue")",
         "",

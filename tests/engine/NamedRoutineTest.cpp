@@ -43,7 +43,9 @@ struct Waiter : Behaviour {
 
 class NamedRoutineTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { SceneManager::RegisterScene("Named Routine Test", [] {}); }
+    static void SetUpTestSuite() {
+        SceneManager::RegisterScene("Named Routine Test", [] {});
+    }
     void SetUp() override {
         t.engine().LoadFirstScene("Named Routine Test");
         t.Step();

@@ -146,8 +146,8 @@ TEST_F(OpenUrlLaunchTest, TheOpenerGetsTheAddressAsItsOnlyArgumentWithoutAShell)
     const std::filesystem::path marker = dir.path() / "marker";
     const std::string m = marker.string();
     // Each of these would create the marker if a shell read the address.
-    const std::string url = "https://example.com/;touch${IFS}" + m + "&&touch${IFS}" + m + "|$(touch${IFS}" + m +
-                            ")`touch${IFS}" + m + "`";
+    const std::string url =
+        "https://example.com/;touch${IFS}" + m + "&&touch${IFS}" + m + "|$(touch${IFS}" + m + ")`touch${IFS}" + m + "`";
 
     EXPECT_TRUE(Application::OpenURL(url));
     Application::WaitForUrlOpeners();

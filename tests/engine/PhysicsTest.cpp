@@ -85,9 +85,9 @@ TEST_F(PhysicsTest, RayMissesPastTheMaximumDistanceBehindTheOriginAndFromInside)
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 19.8f));
     box->transform()->SetPosition({0, 0, 20.6f});  // face at 20.1
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f));
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, 100.0f));  // behind
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, 100.0f));     // behind
     EXPECT_FALSE(Physics::Raycast({0, 0, 20.6f}, {0, 0, 1}, 100.0f));  // from inside
-    EXPECT_FALSE(Physics::Raycast({0, 3, 0}, {0, 0, 1}, 100.0f));    // beside
+    EXPECT_FALSE(Physics::Raycast({0, 3, 0}, {0, 0, 1}, 100.0f));      // beside
 
     auto* ball = Make<SphereCollider>("Ball", {0, 0, -10});
     ball->radius = 1.0f;

@@ -466,23 +466,22 @@ std::string ManyEntries(std::size_t count, const std::string& entry) {
 
 INSTANTIATE_TEST_SUITE_P(
     PreferenceStore, PreferenceStoreDamagedFile,
-    ::testing::Values(DamagedCase{"CutInsideItsOnlyEntry", "{\"a\": {\"float\": 0.5"}, DamagedCase{"Empty", ""},
-                      DamagedCase{"Garbage", std::string("\x00\xFF\x13 prefs", 9)},
-                      DamagedCase{"Comment", "// settings\n{\"a\": {\"int\": 1}}"},
-                      DamagedCase{"InvalidUtf8", "{\"a\": {\"string\": \"caf\xC3\"}}"},
-                      DamagedCase{"ArrayAtTop", "[{\"a\": {\"int\": 1}}]", "top level is not an object"},
-                      DamagedCase{"StringAtTop", "\"a\"", "top level is not an object"},
-                      DamagedCase{"OverflowingNumberAtTop", "1e400", "top level is not an object"},
-                      DamagedCase{"NestedTooDeeply", "{\"a\": " + std::string(100, '[') + std::string(100, ']') + "}",
-                                  "nested more than 64 deep"},
-                      DamagedCase{"TooManyKeys", ManyEntries(PreferenceStore::kMaxKeys + 1, "{\"int\":1}"),
-                                  "more than 100000 keys"},
-                      // Each such number costs one more reading of the text.
-                      DamagedCase{"TooManyNumbersTooLarge", ManyEntries(17, "{\"float\":1e400}"),
-                                  "more than 16 numbers too large to read"},
-                      DamagedCase{"TooLarge",
-                                  "{\"a\": {\"string\": \"" + std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}}",
-                                  "larger than 4 MiB"}),
+    ::testing::Values(
+        DamagedCase{"CutInsideItsOnlyEntry", "{\"a\": {\"float\": 0.5"}, DamagedCase{"Empty", ""},
+        DamagedCase{"Garbage", std::string("\x00\xFF\x13 prefs", 9)},
+        DamagedCase{"Comment", "// settings\n{\"a\": {\"int\": 1}}"},
+        DamagedCase{"InvalidUtf8", "{\"a\": {\"string\": \"caf\xC3\"}}"},
+        DamagedCase{"ArrayAtTop", "[{\"a\": {\"int\": 1}}]", "top level is not an object"},
+        DamagedCase{"StringAtTop", "\"a\"", "top level is not an object"},
+        DamagedCase{"OverflowingNumberAtTop", "1e400", "top level is not an object"},
+        DamagedCase{"NestedTooDeeply", "{\"a\": " + std::string(100, '[') + std::string(100, ']') + "}",
+                    "nested more than 64 deep"},
+        DamagedCase{"TooManyKeys", ManyEntries(PreferenceStore::kMaxKeys + 1, "{\"int\":1}"), "more than 100000 keys"},
+        // Each such number costs one more reading of the text.
+        DamagedCase{"TooManyNumbersTooLarge", ManyEntries(17, "{\"float\":1e400}"),
+                    "more than 16 numbers too large to read"},
+        DamagedCase{"TooLarge", "{\"a\": {\"string\": \"" + std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}}",
+                    "larger than 4 MiB"}),
     [](const ::testing::TestParamInfo<DamagedCase>& tested) { return std::string(tested.param.name); });
 
 // A file that parses keeps every entry the store understands.
@@ -668,14 +667,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ProgressText("  \"Deep\": " + std::string(64, '[') + std::string(64, ']') + ",\n"),
                     {"Deep"}},
         SalvageCase{"MoreOverflowingNumbersThanOnceCouldBeRead",
-                    ProgressText(Repeated(40, [](std::size_t i) {
-                        return "  \"Big" + std::to_string(i) + "\": {\"float\": 1e400},\n";
-                    })),
+                    ProgressText(Repeated(
+                        40, [](std::size_t i) { return "  \"Big" + std::to_string(i) + "\": {\"float\": 1e400},\n"; })),
                     Names("Big", 40)},
         SalvageCase{"StrayTextBetweenEntries", ProgressText("  oops,\n"), {}, 1},
         SalvageCase{"MissingValue", ProgressText("  \"Empty\": ,\n"), {"Empty"}},
         SalvageCase{"RepeatedKeyBesideDamage",
-                    ProgressText("  \"a\": {\"int\": 1},\n  \"a\": {\"int\": 2},\n  \"b\": nul,\n"), {"a", "b"}}),
+                    ProgressText("  \"a\": {\"int\": 1},\n  \"a\": {\"int\": 2},\n  \"b\": nul,\n"),
+                    {"a", "b"}}),
     [](const ::testing::TestParamInfo<SalvageCase>& tested) { return std::string(tested.param.name); });
 
 class PreferenceStoreLastGoodCopy : public PreferenceStoreTest, public ::testing::WithParamInterface<DamagedCase> {
@@ -687,7 +686,8 @@ protected:
     void SaveProgressTwice() {
         PreferenceStore store(dir_);
         store.Load();
-        for (const auto& [key, entry] : kProgressStore.items()) store.SetString(key, entry["string"].get<std::string>());
+        for (const auto& [key, entry] : kProgressStore.items())
+            store.SetString(key, entry["string"].get<std::string>());
         ASSERT_TRUE(store.Save());
         EXPECT_FALSE(fs::exists(LastGood())) << "nothing came before the first save";
         store.SetFloat("volume", 0.25f);
@@ -733,8 +733,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"CutInsideItsOnlyEntry", "{\"SaveData\": {\"string\": \"{\\\"Saved"},
                       DamagedCase{"OnlyEntriesOfTheWrongForm", "{\"SaveData\": {\"int\": \"3\"}}"},
                       DamagedCase{"OnlyNaN", "{\"a\": NaN, \"b\": {\"float\": -Infinity}}"},
-                      DamagedCase{"TooLarge",
-                                  "{\"a\": {\"string\": \"" + std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}}"}),
+                      DamagedCase{"TooLarge", "{\"a\": {\"string\": \"" +
+                                                  std::string(PreferenceStore::kMaxFileBytes, 'x') + "\"}}"}),
     [](const ::testing::TestParamInfo<DamagedCase>& tested) { return std::string(tested.param.name); });
 
 // A store loaded damaged or recovered never replaces the last good copy in
@@ -964,17 +964,16 @@ TEST_P(PreferenceStoreNotAFile, IsMovedAsideWithoutBeingRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     PreferenceStore, PreferenceStoreNotAFile,
-    ::testing::Values(
-        NotAFileCase{"Directory",
-                     [](const fs::path& p) {
-                         fs::create_directory(p);
-                         WriteBytes(p / "inside", "kept");
-                     },
-                     [](const fs::path& p) { return ReadBytes(p / "inside") == "kept"; }},
-        NotAFileCase{"Fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-                     [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
-        NotAFileCase{"LinkToDevZero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
-                     [](const fs::path& p) { return fs::read_symlink(p) == "/dev/zero"; }}),
+    ::testing::Values(NotAFileCase{"Directory",
+                                   [](const fs::path& p) {
+                                       fs::create_directory(p);
+                                       WriteBytes(p / "inside", "kept");
+                                   },
+                                   [](const fs::path& p) { return ReadBytes(p / "inside") == "kept"; }},
+                      NotAFileCase{"Fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                                   [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+                      NotAFileCase{"LinkToDevZero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+                                   [](const fs::path& p) { return fs::read_symlink(p) == "/dev/zero"; }}),
     [](const ::testing::TestParamInfo<NotAFileCase>& tested) { return std::string(tested.param.name); });
 
 struct ReadFailureCase {
@@ -985,8 +984,7 @@ struct ReadFailureCase {
 
 void PrintTo(const ReadFailureCase& c, std::ostream* os) { *os << c.name; }
 
-class PreferenceStoreReadFailure : public PreferenceStoreTest,
-                                   public ::testing::WithParamInterface<ReadFailureCase> {};
+class PreferenceStoreReadFailure : public PreferenceStoreTest, public ::testing::WithParamInterface<ReadFailureCase> {};
 
 const std::string kProgress = "{\"SaveData\": {\"string\": \"{\\\"SavedLevelNormal\\\":3}\"}}";
 

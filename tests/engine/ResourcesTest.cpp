@@ -138,8 +138,8 @@ TEST_F(ResourcesTest, RefusesPathsOutsideTheResourcesFolder) {
     const std::string absoluteInside = (assets_.root() / "Resources/Levels/inside.json").string();
     const std::string absoluteFolder = (assets_.root() / "Resources/Levels").string();
     const std::string paths[] = {
-        "../secret", "Levels/../../secret", "..", "Levels/..", "/etc/passwd", absoluteInside, absoluteFolder,
-        std::string("Levels/inside\0../../secret", 26),
+        "../secret",   "Levels/../../secret", "..",           "Levels/..",
+        "/etc/passwd", absoluteInside,        absoluteFolder, std::string("Levels/inside\0../../secret", 26),
     };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);

@@ -77,8 +77,8 @@ TEST_F(RoutineTest, FirstStepsRunInsideStartCoroutine) {
     h->StartCoroutine(h->Parent(out));
     EXPECT_EQ(out, (std::vector<std::string>{"parent first step", "child first step"}));
     t.Step();
-    EXPECT_EQ(out, (std::vector<std::string>{"parent first step", "child first step", "child done",
-                                             "parent after child"}));
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"parent first step", "child first step", "child done", "parent after child"}));
 }
 
 struct WaitCase {

@@ -45,7 +45,8 @@ public:
     }
     int Count(engine::LogType type, const std::string& fragment) const {
         int n = 0;
-        for (const LogEntry& e : entries_) n += (e.type == type && e.message.find(fragment) != std::string::npos) ? 1 : 0;
+        for (const LogEntry& e : entries_)
+            n += (e.type == type && e.message.find(fragment) != std::string::npos) ? 1 : 0;
         return n;
     }
     int Total() const { return static_cast<int>(entries_.size()); }

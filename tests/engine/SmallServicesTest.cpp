@@ -205,7 +205,7 @@ TEST(QualitySettingsTest, LevelsClampWithAWarning) {
         int expected;
         bool warns;
     };
-    const Case cases[] = {{0, 0, false}, {2, 2, false}, {1, 1, false},      {-1, 0, true},
+    const Case cases[] = {{0, 0, false}, {2, 2, false},      {1, 1, false},     {-1, 0, true},
                           {3, 2, true},  {INT_MIN, 0, true}, {INT_MAX, 2, true}};
     LogCapture log;
     for (const Case& c : cases) {

@@ -38,7 +38,7 @@ TEST_F(SpaceTest, WorldPositionGoesThroughTwoRotatedAndScaledParents) {
     auto* leaf = GameObject::Create("Leaf", middle);
     root->transform()->SetLocalPosition({10, 0, 0});
     root->transform()->SetLocalEulerAngles({0, 90, 0});  // its forward (+z) turns to +x
-    middle->transform()->SetLocalPosition({0, 0, 2});     // 2 ahead of the root: world (12, 0, 0)
+    middle->transform()->SetLocalPosition({0, 0, 2});    // 2 ahead of the root: world (12, 0, 0)
     middle->transform()->SetLocalScale({2, 2, 2});
     middle->transform()->SetLocalEulerAngles({0, 90, 0});  // now facing -z in the world
     leaf->transform()->SetLocalPosition({0, 1, 1});        // scaled by 2, along middle's forward
@@ -194,10 +194,10 @@ TEST_F(CameraTest, CentreRayIsTheForwardAndCornerRaysPassThroughTheFrustumCorner
         glm::vec2 canvas;
         float x, y;
     };
-    for (const Corner& c : {Corner{{0, 0}, -1, -1}, Corner{{1920, 1080}, 1, 1}, Corner{{0, 1080}, -1, 1},
-                            Corner{{1920, 0}, 1, -1}}) {
-        const glm::vec3 farCorner = t->position() + t->forward() * 40.0f + t->right() * (c.x * halfWidth) +
-                                    t->up() * (c.y * halfHeight);
+    for (const Corner& c :
+         {Corner{{0, 0}, -1, -1}, Corner{{1920, 1080}, 1, 1}, Corner{{0, 1080}, -1, 1}, Corner{{1920, 0}, 1, -1}}) {
+        const glm::vec3 farCorner =
+            t->position() + t->forward() * 40.0f + t->right() * (c.x * halfWidth) + t->up() * (c.y * halfHeight);
         const Ray ray = camera->ScreenPointToRay(c.canvas);
         const glm::vec3 toCorner = farCorner - ray.origin;
         ExpectNear(ray.direction, glm::normalize(toCorner));

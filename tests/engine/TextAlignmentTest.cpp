@@ -56,12 +56,12 @@ TEST(TextMeasureTest, WordsWrapAtTheWidthAndLinesAddUp) {
     };
     const Case cases[] = {
         {"", 20, 100.0f, 0, 0.0f, 0.0f},
-        {"abcd ab", 20, 0.0f, 1, 70.0f, 20.0f},        // no width: one line
-        {"abcd ab", 20, 60.0f, 2, 40.0f, 40.0f},       // "ab" moves down
-        {"abcd ab", 20, 70.0f, 1, 70.0f, 20.0f},       // fits exactly
-        {"abcd   ", 20, 40.0f, 1, 40.0f, 20.0f},       // trailing spaces take no room
-        {"abcdefghij", 20, 40.0f, 1, 100.0f, 20.0f},   // a long word keeps its line and shows it overflows
-        {"a\n\nb\n", 20, 100.0f, 3, 10.0f, 60.0f},     // the break at the end opens no line
+        {"abcd ab", 20, 0.0f, 1, 70.0f, 20.0f},                // no width: one line
+        {"abcd ab", 20, 60.0f, 2, 40.0f, 40.0f},               // "ab" moves down
+        {"abcd ab", 20, 70.0f, 1, 70.0f, 20.0f},               // fits exactly
+        {"abcd   ", 20, 40.0f, 1, 40.0f, 20.0f},               // trailing spaces take no room
+        {"abcdefghij", 20, 40.0f, 1, 100.0f, 20.0f},           // a long word keeps its line and shows it overflows
+        {"a\n\nb\n", 20, 100.0f, 3, 10.0f, 60.0f},             // the break at the end opens no line
         {"ab <size=40>cd</size>", 20, 0.0f, 1, 70.0f, 40.0f},  // the tallest run sets the line
         {"<b>ab</b> <color=red>cd</color>", 20, 0.0f, 1, 50.0f, 20.0f},
     };
@@ -86,7 +86,7 @@ TEST(TextMeasureTest, ATextOverflowsWhenItsWrappedLinesNeedMoreThanItsRectangle)
     };
     const Case cases[] = {
         {70.0f, 20.0f, false, 20.0f},
-        {60.0f, 20.0f, true, 40.0f},   // wraps to two lines, one tall box
+        {60.0f, 20.0f, true, 40.0f},  // wraps to two lines, one tall box
         {60.0f, 40.0f, false, 40.0f},
         {30.0f, 100.0f, true, 40.0f},  // "abcd" is wider than the box
     };

@@ -159,10 +159,8 @@ TEST_F(UiGraphicsTest, RectIsPlacedAroundThePivot) {
         Rect expected;
     };
     const Case cases[] = {
-        {{200, 50}, {0.5f, 0.5f}, {-100, -25, 200, 50}},
-        {{200, 50}, {0, 0}, {0, 0, 200, 50}},
-        {{200, 50}, {1, 1}, {-200, -50, 200, 50}},
-        {{80, 40}, {0.25f, 1}, {-20, -40, 80, 40}},
+        {{200, 50}, {0.5f, 0.5f}, {-100, -25, 200, 50}}, {{200, 50}, {0, 0}, {0, 0, 200, 50}},
+        {{200, 50}, {1, 1}, {-200, -50, 200, 50}},       {{80, 40}, {0.25f, 1}, {-20, -40, 80, 40}},
         {{0, 40}, {0.5f, 0.5f}, {0, -20, 0, 40}},
     };
     Graphic* g = Make<Graphic>();
@@ -231,7 +229,10 @@ TEST_F(UiGraphicsTest, EveryChangeThatAltersTheMeshMarksItAndRepeatingAValueDoes
     const Change changes[] = {
         {"colour", text, [&] { text->SetColor(Color::blue); }},
         {"size", text, [&] { text->SetSize(300, 20); }},
-        {"pivot", text, [&] { text->SetPivot({0, 1}); }},
+        {"pivot", text,
+         [&] {
+             text->SetPivot({0, 1});
+         }},
         {"text", text, [&] { text->SetText("hello"); }},
         {"rich text flag", text, [&] { text->SetSupportRichText(false); }},
         {"font size", text, [&] { text->SetFontSize(30); }},
@@ -430,10 +431,12 @@ TEST_F(UiGraphicsTest, VisibleCharactersCountCodePointsAndSkipMarkup) {
         {"Hello", true, 5},
         {"two words", true, 8},
         {"tab\tand\r\nlines\n", true, 11},
-        {"h\xC3\xA9llo", true, 5},                    // é is two bytes, one character
-        {"\xE6\x97\xA5\xE6\x9C\xAC", true, 2},        // two three-byte characters
-        {"\xF0\x9F\x8E\x82!", true, 2},               // a four-byte character
-        {"\xFF" "a\xC3", true, 3},                    // broken bytes still show as something
+        {"h\xC3\xA9llo", true, 5},              // é is two bytes, one character
+        {"\xE6\x97\xA5\xE6\x9C\xAC", true, 2},  // two three-byte characters
+        {"\xF0\x9F\x8E\x82!", true, 2},         // a four-byte character
+        {"\xFF"
+         "a\xC3",
+         true, 3},  // broken bytes still show as something
         {"<size=12>big</size>", true, 3},
         {"<b>bold</b> <i>it</i>", true, 6},
         {"<color=#ff0000>red</color>", true, 3},
@@ -441,8 +444,8 @@ TEST_F(UiGraphicsTest, VisibleCharactersCountCodePointsAndSkipMarkup) {
         {"<color=yellow>y</color>", true, 1},
         {"<size=12>big</size>", false, 19},
         {"<b>b</b>", false, 8},
-        {"<foo>", true, 5},                           // not markup: shown as it is
-        {"<color=nope>x</color>", true, 13},          // an unknown colour is not a tag
+        {"<foo>", true, 5},                   // not markup: shown as it is
+        {"<color=nope>x</color>", true, 13},  // an unknown colour is not a tag
         {"a < b", true, 3},
         {"<size=>x", true, 8},
     };
@@ -530,8 +533,8 @@ TEST(SpriteTest, LoadsDescriptorsAndReportsMissingOrBrokenOnes) {
 
     EXPECT_EQ(Sprite::Load("UI/missing"), nullptr);
     EXPECT_EQ(log.Count(LogType::Warning, "UI/missing"), 1);
-    for (const char* bad : {"UI/noheight", "UI/negative", "UI/text", "UI/badppu", "UI/list", "UI/broken", "UI/thickborder",
-                            "UI/badborder"}) {
+    for (const char* bad : {"UI/noheight", "UI/negative", "UI/text", "UI/badppu", "UI/list", "UI/broken",
+                            "UI/thickborder", "UI/badborder"}) {
         log.Clear();
         EXPECT_EQ(Sprite::Load(bad), nullptr) << bad;
         EXPECT_EQ(log.Count(LogType::Error), 1) << bad;

@@ -247,9 +247,8 @@ TEST_F(VideoPlayerTest, AFailedPreparationRaisesTheErrorAndNothingElse) {
         {"a decoder failure",
          [](VideoPlayer* p) { p->SimulatePrepare(VideoPlayer::PrepareOutcome::Fail, "decoder lost"); }, 16,
          "decoder lost"},
-        {"a failure without a message",
-         [](VideoPlayer* p) { p->SimulatePrepare(VideoPlayer::PrepareOutcome::Fail); }, 16,
-         "The video could not be prepared."},
+        {"a failure without a message", [](VideoPlayer* p) { p->SimulatePrepare(VideoPlayer::PrepareOutcome::Fail); },
+         16, "The video could not be prepared."},
     };
     for (const Case& c : cases) {
         heard = {};

@@ -28,8 +28,8 @@ TEST(ClipPreparerTest, EverySoundAScenePlaysIsAskedForBeforeItIsFirstHeard) {
     Gloamwick::Scenes::RegisterAll();
     // The scenes that open with their own sound: music, a room's air, a
     // video's track, and what plays while they run on their own.
-    const char* scenes[] = {"Main Menu", "Loading Screen", "Level 1", "Level 2", "Level 3", "Final Trailer",
-                            "TamselGames Intro"};
+    const char* scenes[] = {"Main Menu", "Loading Screen", "Level 1",          "Level 2",
+                            "Level 3",   "Final Trailer",  "TamselGames Intro"};
     // One for the run, as the game has: the videos' tracks are made once.
     frontend::ClipPreparer preparer(kRate, engine::AssetsDir());
     for (const char* scene : scenes) {

@@ -18,20 +18,20 @@
 #include <vector>
 
 #include "Scenes/ScenePictures.h"
-#include "Scenes/Scenes.h"
 #include "Scenes/SceneWidgets.h"
+#include "Scenes/Scenes.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
-#include "engine/UI/Button.h"
 #include "engine/Input.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/Graphic.h"
-#include "engine/UI/UiQueries.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RawImage.h"
 #include "engine/UI/Text.h"
+#include "engine/UI/UiQueries.h"
 #include "engine/Video/VideoPlayer.h"
 #include "frontend/AssetIndex.h"
 #include "frontend/BackdropCache.h"
@@ -75,7 +75,9 @@ TEST(BackdropCacheTest, TheMenuUnderAStartUpWindowIsDrawnAsAFreshFrameWouldDrawI
 
     // One front end at a time: each owns the font library while it lives.
     int shot = 0;
-    auto fresh = [&] { return frontendtest::OffscreenShot(t.dataDir() / ("fresh" + std::to_string(++shot) + ".png"), kWidth, kHeight); };
+    auto fresh = [&] {
+        return frontendtest::OffscreenShot(t.dataDir() / ("fresh" + std::to_string(++shot) + ".png"), kWidth, kHeight);
+    };
     const frontend::Picture before = fresh();
 
     frontend::Frontend::Options options;
@@ -215,10 +217,14 @@ TEST(BackdropCacheTest, EachKindOfChangeUnderTheVeilShowsInTheKeptPicture) {
         bool kept;  // the frames after the change come from a kept picture
     };
     const Case cases[] = {
-        {"a plate's colour", [](auto&, Screen& s) { s.plate->SetColor({0.8f, 0.2f, 0.2f, 1.0f}); }, true},
-        {"a text's words", [](auto&, Screen& s) { s.text->SetText("WWWWWWWW"); }, true},
-        {"an image's sprite", [](auto&, Screen& s) { s.picture->SetSprite(Gloamwick::Scenes::Style::Plate("ui_neutral")); },
+        {"a plate's colour",
+         [](auto&, Screen& s) {
+             s.plate->SetColor({0.8f, 0.2f, 0.2f, 1.0f});
+         },
          true},
+        {"a text's words", [](auto&, Screen& s) { s.text->SetText("WWWWWWWW"); }, true},
+        {"an image's sprite",
+         [](auto&, Screen& s) { s.picture->SetSprite(Gloamwick::Scenes::Style::Plate("ui_neutral")); }, true},
         {"a text destroyed and another made in its place",
          [](engine::testing::TestEngine& t, Screen& s) {
              engine::Object::Destroy(s.text->gameObject());
@@ -349,7 +355,10 @@ TEST(FillPicturesTest, AVeilCopiedFromAPictureOfItsColourLooksAsTheFillItself) {
         {"a faint black veil over everything", {0.0f, 0.0f, kWidth, kHeight}, {0, 0, 0, 13}, true},
         {"a dark veil", {0.0f, 0.0f, kWidth, kHeight}, {0, 0, 0, 200}, true},
         {"a coloured fade almost opaque", {0.0f, 0.0f, kWidth, kHeight}, {200, 100, 200, 254}, true},
-        {"a letterboxed veil, cut to whole pixels", {0.6f, 20.4f, kWidth - 1.2f, kHeight - 40.9f}, {30, 40, 50, 128}, true},
+        {"a letterboxed veil, cut to whole pixels",
+         {0.6f, 20.4f, kWidth - 1.2f, kHeight - 40.9f},
+         {30, 40, 50, 128},
+         true},
         {"hanging off the output", {-100.5f, -50.2f, kWidth, kHeight}, {0, 0, 0, 90}, true},
         {"a small panel, filled as it is", {10.0f, 10.0f, 100.0f, 50.0f}, {0, 0, 0, 128}, false},
         {"an opaque fill, written as it is", {0.0f, 0.0f, kWidth, kHeight}, {10, 10, 10, 255}, false},
@@ -385,9 +394,12 @@ TEST(FillPicturesTest, AVeilCopiedFromAPictureOfItsColourLooksAsTheFillItself) {
 
 // An opaque figure: a body and a head, in two colours.
 void Figure(SDL_Renderer* renderer, float x, float y, SDL_Color body, SDL_Color head) {
-    const SDL_Vertex v[] = {{{x, y}, body, {0, 0}},           {{x + 40.3f, y + 70.6f}, body, {0, 0}},
-                            {{x - 30.7f, y + 65.2f}, body, {0, 0}}, {{x - 12.5f, y - 20.1f}, head, {0, 0}},
-                            {{x + 14.4f, y - 18.8f}, head, {0, 0}}, {{x + 1.2f, y + 6.6f}, head, {0, 0}}};
+    const SDL_Vertex v[] = {{{x, y}, body, {0, 0}},
+                            {{x + 40.3f, y + 70.6f}, body, {0, 0}},
+                            {{x - 30.7f, y + 65.2f}, body, {0, 0}},
+                            {{x - 12.5f, y - 20.1f}, head, {0, 0}},
+                            {{x + 14.4f, y - 18.8f}, head, {0, 0}},
+                            {{x + 1.2f, y + 6.6f}, head, {0, 0}}};
     SDL_RenderGeometry(renderer, nullptr, v, 6, nullptr, 0);
 }
 
@@ -487,9 +499,9 @@ bool Reach(engine::testing::TestEngine& t, const std::function<bool()>& reached,
 TEST(KeptPicturesTest, EachLiveStateDrawnFromKeptPicturesShowsWhatAFreshDrawingShows) {
     struct Case {
         const char* name;
-        const char* scene;   // opened straight, seed 7: each level plays without a touch until its catch
-        const char* row;     // or a state of the screens' catalogue
-        double turnAt;       // level 2: when the player turns round
+        const char* scene;  // opened straight, seed 7: each level plays without a touch until its catch
+        const char* row;    // or a state of the screens' catalogue
+        double turnAt;      // level 2: when the player turns round
         std::function<bool()> reached;
         std::function<int(Canvas&)> used;
     };
@@ -499,7 +511,10 @@ TEST(KeptPicturesTest, EachLiveStateDrawnFromKeptPicturesShowsWhatAFreshDrawingS
          Grain},
         {"the static over Drossa's catch", "Level 3", nullptr, -1.0, [] { return StaticAlpha() >= 1.0f; }, Grain},
         {"a level coming out of its fade", "Level 2", nullptr, -1.0,
-         [] { return engine::SceneManager::GetActiveSceneName() == "Level 2" && AlphaOf("FadeSystem") > 0.0f && AlphaOf("FadeSystem") < 0.8f; },
+         [] {
+             return engine::SceneManager::GetActiveSceneName() == "Level 2" && AlphaOf("FadeSystem") > 0.0f &&
+                    AlphaOf("FadeSystem") < 0.8f;
+         },
          Fills},
         {"level 1's power cut", "Level 1", nullptr, -1.0, [] { return AlphaOf("Black Screen") > 0.1f; }, Fills},
         {"the trailer", "Final Trailer", nullptr, -1.0, [] { return engine::Time::timeAsDouble() >= 12.0; }, Grain},
@@ -515,7 +530,8 @@ TEST(KeptPicturesTest, EachLiveStateDrawnFromKeptPicturesShowsWhatAFreshDrawingS
         engine::LocalizationSettings::SetSelectedLocale(engine::LocalizationSettings::GetLocale("en"));
         engine::testing::TestEngine t(screens::kFps);
         if (c.row) {
-            const auto row = std::find_if(table.begin(), table.end(), [&](const screens::State& s) { return s.name == c.row; });
+            const auto row =
+                std::find_if(table.begin(), table.end(), [&](const screens::State& s) { return s.name == c.row; });
             ASSERT_NE(row, table.end());
             ASSERT_TRUE(screens::Play(t, *row, error)) << error;
         } else {

@@ -59,7 +59,8 @@ engine::GameObject* Screen() {
     auto* canvas = Box("Canvas", nullptr, {960.0f, 540.0f}, {1920.0f, 1080.0f});
     Plate("Backdrop", canvas, {0.0f, 0.0f}, {1920.0f, 1080.0f}, kInk);
     auto* window = Plate("Window", canvas, {0.0f, 0.0f}, {1000.0f, 600.0f}, kPanel)->gameObject();
-    Label("Title", Box("Title Box", window, {0.0f, 220.0f}, {900.0f, 80.0f}), {900.0f, 80.0f}, "A quiet night", 56, kText);
+    Label("Title", Box("Title Box", window, {0.0f, 220.0f}, {900.0f, 80.0f}), {900.0f, 80.0f}, "A quiet night", 56,
+          kText);
     auto* ok = Box("Ok", window, {-220.0f, -220.0f}, {360.0f, 100.0f});
     ok->AddComponent<engine::Image>()->SetColor(kPlate);
     ok->AddComponent<engine::Button>();
@@ -79,7 +80,9 @@ void Picture(engine::GameObject* canvas, std::shared_ptr<const engine::Sprite> s
     image->raycastTarget = false;
 }
 
-std::shared_ptr<const engine::Sprite> LoadingPicture() { return engine::Sprite::Load("Sprites/LoadingScreens/loading_1"); }
+std::shared_ptr<const engine::Sprite> LoadingPicture() {
+    return engine::Sprite::Load("Sprites/LoadingScreens/loading_1");
+}
 
 struct Expected {
     Kind kind;
@@ -171,12 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
         // wrap is the window font's, so the box holds every line.
         Case{"a text as tall as its wrapped lines fits",
              [](engine::GameObject*) {
-                 auto* entry = Label("Entry", Box("Entry Box", engine::GameObject::Find("Window"), {0.0f, 40.0f},
-                                                  {600.0f, 40.0f}),
-                                     {600.0f, 40.0f},
-                                     "WWWW MMMM WWWW MMMM WWWW MMMM WWWW MMMM WWWW MMMM WWWW MMMM WWWW MMMM WWWW "
-                                     "MMMM WWWW MMMM WWWW MMMM WWWW MMMM",
-                                     28, kText);
+                 auto* entry = Label(
+                     "Entry", Box("Entry Box", engine::GameObject::Find("Window"), {0.0f, 40.0f}, {600.0f, 40.0f}),
+                     {600.0f, 40.0f},
+                     "WWWW MMMM WWWW MMMM WWWW MMMM WWWW MMMM WWWW MMMM WWWW MMMM WWWW MMMM WWWW "
+                     "MMMM WWWW MMMM WWWW MMMM WWWW MMMM",
+                     28, kText);
                  entry->SetAlignment(engine::TextAnchor::UpperLeft);
                  entry->SetSize(600.0f, entry->preferredHeight());
              },
@@ -193,9 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {{Kind::DimPicture, "Canvas/Picture"}}},
         Case{"a full-screen picture in its own colours",
-             [](engine::GameObject* canvas) {
-                 Picture(canvas, LoadingPicture(), engine::Color::white);
-             },
+             [](engine::GameObject* canvas) { Picture(canvas, LoadingPicture(), engine::Color::white); },
              {}},
         // A locked tile's padlock tinted with the tile's own grey vanished
         // into it: a picture of any size counts, not only a screen's.
@@ -208,19 +209,23 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {{Kind::DimPicture, "Canvas/Window/Padlock"}}},
         Case{"a full-screen plate tinted black",
-             [](engine::GameObject* canvas) { // Sliced as the scenes' plates are.
+             [](engine::GameObject* canvas) {  // Sliced as the scenes' plates are.
                  Picture(canvas, std::make_shared<const engine::Sprite>("ui_button", 32.0f, 32.0f, 100.0f, 8.0f),
-                         {0, 0, 0, 1.0f}); },
+                         {0, 0, 0, 1.0f});
+             },
              {}},
         Case{"a disabled caption may be dim",
              [](engine::GameObject*) {
                  engine::GameObject::Find("Back")->GetComponent<engine::Button>()->interactable = false;
-                 engine::GameObject::Find("Back Label")->GetComponent<engine::Text>()->SetColor({0.3f, 0.3f, 0.32f, 1.0f});
+                 engine::GameObject::Find("Back Label")
+                     ->GetComponent<engine::Text>()
+                     ->SetColor({0.3f, 0.3f, 0.32f, 1.0f});
              },
              {}}),
     [](const ::testing::TestParamInfo<Case>& tested) {
         std::string name = tested.param.name;
-        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
         return name;
     });
 

@@ -36,7 +36,8 @@ constexpr Area kUnderBars{0, 0, 1920, 900};
 int Count(const frontend::Picture& p, Area a, const std::function<bool(engine::Color32)>& is) {
     const float s = static_cast<float>(p.width) / 1920.0f;
     int n = 0;
-    for (int y = std::max(0, static_cast<int>((1080.0f - a.y1) * s)); y < std::min(p.height, static_cast<int>((1080.0f - a.y0) * s)); ++y)
+    for (int y = std::max(0, static_cast<int>((1080.0f - a.y1) * s));
+         y < std::min(p.height, static_cast<int>((1080.0f - a.y0) * s)); ++y)
         for (int x = std::max(0, static_cast<int>(a.x0 * s)); x < std::min(p.width, static_cast<int>(a.x1 * s)); ++x)
             if (is(p.At(x, y))) ++n;
     return n;
@@ -165,7 +166,8 @@ TEST_F(Level3ViewTest, DrossaIsSeenInTheViewSheIsInAndLitWhereTheBeamFallsOnHer)
     LetGo();
 
     // Looking another way, she is not in the picture.
-    GoTo(side == level3test::Player::State::Center ? level3test::Player::State::Front : level3test::Player::State::Center);
+    GoTo(side == level3test::Player::State::Center ? level3test::Player::State::Front
+                                                   : level3test::Player::State::Center);
     if (HasFatalFailure()) return;
     EXPECT_EQ(Count(Draw(), kWhole, DrossaEye), 0);
 }
@@ -184,7 +186,8 @@ TEST_F(Level3ViewTest, TheCupcakesShowOnTheirShelvesInTheirViewAndBrightenInTheB
     }
     ASSERT_EQ(seen.size(), 2u);
     const frontend::Picture dark = Draw();
-    for (level3test::Cupcake* c : seen) EXPECT_GT(Count(dark, Around(OnScreen(c->transform()->position()), 50.0f), Frosting), 20);
+    for (level3test::Cupcake* c : seen)
+        EXPECT_GT(Count(dark, Around(OnScreen(c->transform()->position()), 50.0f), Frosting), 20);
 
     const glm::vec3 target = seen[0]->transform()->position();
     PointAt(target);
@@ -224,7 +227,8 @@ TEST_F(Level3ViewTest, EachOfTheRoomsThreeSidesLooksItsOwn) {
     ASSERT_EQ(sides.size(), 3u);
     // Beyond the way in that they share, a tenth of the view tells each apart.
     for (std::size_t i = 0; i < sides.size(); ++i)
-        for (std::size_t j = i + 1; j < sides.size(); ++j) EXPECT_GT(Differing(sides[i], sides[j]), 0.1) << i << " " << j;
+        for (std::size_t j = i + 1; j < sides.size(); ++j)
+            EXPECT_GT(Differing(sides[i], sides[j]), 0.1) << i << " " << j;
 }
 
 // ---- Level 1
@@ -237,7 +241,8 @@ bool Beam(engine::Color32 c) { return c.r > 90 && c.r >= c.b + 10; }
 class Level1ViewTest : public level1test::Level1Test {
 protected:
     frontend::Picture Draw() {
-        return frontendtest::OffscreenShot(t.dataDir() / ("office" + std::to_string(++shots) + ".png"), kWidth, kHeight);
+        return frontendtest::OffscreenShot(t.dataDir() / ("office" + std::to_string(++shots) + ".png"), kWidth,
+                                           kHeight);
     }
     int shots = 0;
 };
@@ -272,7 +277,8 @@ TEST_F(Level1ViewTest, TheBeamLightsTheHallItPointsIntoAndGrumboOnlyWhenHeStands
     const engine::GameObject* button = engine::testing::FindAnyObject("Flashlight");
     ASSERT_FALSE(button->activeSelf());
     const glm::vec2 at = engine::CanvasCentreOf(button);
-    EXPECT_GT(Count(Draw(), Around(at, 120.0f), [](engine::Color32 c) { return c.r > 200 && c.g > 140 && c.b < 90; }), 4);
+    EXPECT_GT(Count(Draw(), Around(at, 120.0f), [](engine::Color32 c) { return c.r > 200 && c.g > 140 && c.b < 90; }),
+              4);
     ASSERT_TRUE(t.RunUntil([this] { return player().canFlash(); }, 10.0));
 
     // Grumbo at this door: his eyes glint in the dark, the beam shows all of him.
@@ -283,7 +289,8 @@ TEST_F(Level1ViewTest, TheBeamLightsTheHallItPointsIntoAndGrumboOnlyWhenHeStands
     engine::testing::Release(t, "Cell 1");
     MoveBy("To Center");
     engine::Random::QueueInt(80);  // the right door
-    ASSERT_TRUE(t.RunUntil([this] { return game()._grumbo->state() != Gloamwick::Level1::IGrumbo::State::None; }, 30.0));
+    ASSERT_TRUE(
+        t.RunUntil([this] { return game()._grumbo->state() != Gloamwick::Level1::IGrumbo::State::None; }, 30.0));
     MoveBy("To Right");
     const frontend::Picture waiting = Draw();
     EXPECT_GT(Count(waiting, kHall, GrumboEye), 4);
@@ -291,7 +298,6 @@ TEST_F(Level1ViewTest, TheBeamLightsTheHallItPointsIntoAndGrumboOnlyWhenHeStands
     Click("Flashlight");
     EXPECT_GT(Count(Draw(), kHall, GrumboLit), 5000);
 }
-
 
 // ---- Level 1's controls and what they act on
 
@@ -330,11 +336,13 @@ TEST_F(Level1ViewTest, FromTheDeskBothSideDoorwaysAreInSightWithNoControlOverThe
     OpenQuiet();
     t.RunSeconds(2.5);
     const auto controls = Touchable();
-    EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [](const auto& c) { return c.first->name() == "To Left"; }));
+    EXPECT_TRUE(
+        std::any_of(controls.begin(), controls.end(), [](const auto& c) { return c.first->name() == "To Left"; }));
     for (bool right : {false, true}) {
         const Area doorway = AreaOf(frontend::OfficeDoorway(right));
         for (const auto& [object, box] : controls)
-            EXPECT_FALSE(Overlap(box, doorway)) << object->name() << " over the " << (right ? "right" : "left") << " doorway";
+            EXPECT_FALSE(Overlap(box, doorway))
+                << object->name() << " over the " << (right ? "right" : "left") << " doorway";
     }
     // What shows there is the dark opening into the hall, not a plate.
     const frontend::Picture desk = Draw();

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "Scenes/SceneControls.h"
-#include "Scenes/SceneWidgets.h"
 #include "Scenes/ScenePictures.h"
+#include "Scenes/SceneWidgets.h"
 #include "engine/GameObject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
@@ -105,8 +105,7 @@ TEST_F(PainterTest, AnImageShowsItsPictureTheNeutralPlateWhenThePictureIsMissing
 TEST_F(PainterTest, AButtonIsDrawnInTheStateThePointerPutsItIn) {
     Gloamwick::Scenes::BuildEventSystem();
     auto* root = engine::GameObject::Create("Canvas");
-    engine::Button* button =
-        Gloamwick::Scenes::MakeButton(root, "Play", {960.0f, 540.0f}, "PLAY", {600.0f, 200.0f});
+    engine::Button* button = Gloamwick::Scenes::MakeButton(root, "Play", {960.0f, 540.0f}, "PLAY", {600.0f, 200.0f});
     t.Step();
     // The caption's brightest pixel: its colour without the shadow or the edges.
     const auto caption = [](const frontend::Picture& p) {
@@ -125,15 +124,32 @@ TEST_F(PainterTest, AButtonIsDrawnInTheStateThePointerPutsItIn) {
     };
     const Step steps[] = {
         {"normal", [] {}, kPlate, kBorder, false},
-        {"the pointer over it", [&] { pointer::MoveTo(t, {960.0f, 540.0f}); }, kPlateHover, kAccent, false},
-        {"held down", [&] { pointer::PressAt(t, {960.0f, 540.0f}); }, kPlatePressed, kAccent, true},
-        {"released, the pointer still over it", [&] { pointer::ReleaseAt(t, {960.0f, 540.0f}); }, kPlateHover,
-         kAccent, false},
-        {"the pointer gone", [&] { pointer::MoveTo(t, {100.0f, 100.0f}); }, kPlate, kBorder, false},
-        {"disabled", [&] {
+        {"the pointer over it",
+         [&] {
+             pointer::MoveTo(t, {960.0f, 540.0f});
+         },
+         kPlateHover, kAccent, false},
+        {"held down",
+         [&] {
+             pointer::PressAt(t, {960.0f, 540.0f});
+         },
+         kPlatePressed, kAccent, true},
+        {"released, the pointer still over it",
+         [&] {
+             pointer::ReleaseAt(t, {960.0f, 540.0f});
+         },
+         kPlateHover, kAccent, false},
+        {"the pointer gone",
+         [&] {
+             pointer::MoveTo(t, {100.0f, 100.0f});
+         },
+         kPlate, kBorder, false},
+        {"disabled",
+         [&] {
              button->interactable = false;
              t.Step();
-         }, kPlatePressed, kBorder, false},
+         },
+         kPlatePressed, kBorder, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.label);

@@ -33,9 +33,9 @@ TEST(RichTextTest, ASizeTagShrinksWordsButNeverBelowTheSmallestStep) {
     };
     const Case cases[] = {
         {40, "Continue<size=12> [Level 3]</size>", frontend::kSmallestTextSize},
-        {40, "a<size=32>b</size>", 32},   // small enough already, kept
-        {40, "a<size=60>b</size>", 60},   // growing is never held back
-        {20, "a<size=12>b</size>", 20},   // a text already below the step keeps its own size
+        {40, "a<size=32>b</size>", 32},  // small enough already, kept
+        {40, "a<size=60>b</size>", 60},  // growing is never held back
+        {20, "a<size=12>b</size>", 20},  // a text already below the step keeps its own size
         {20, "a<size=50>b</size>", 50},
     };
     for (const Case& c : cases) {
@@ -56,7 +56,7 @@ TEST(RichTextTest, WhatIsNotMarkupStaysText) {
         {"a <size=0>b", true, "a <size=0>b"},        // a size must be positive
         {"a <color=#12>b", true, "a <color=#12>b"},  // nor a colour of three digits
         {"x < y > z", true, "x < y > z"},
-        {"<b>bold</b>", false, "<b>bold</b>"},       // rich text off: tags are characters
+        {"<b>bold</b>", false, "<b>bold</b>"},  // rich text off: tags are characters
         {"<b>bold</b> <i>it</i>", true, "bold it"},
     };
     for (const Case& c : cases) {

@@ -33,8 +33,8 @@ SDL_Texture* MakePlate(SDL_Renderer* renderer, Uint32 format) {
         for (int x = 0; x < 32; ++x) {
             const bool edge = x < 2 || y < 2 || x > 29 || y > 29;
             const Uint8 alpha = edge ? 255 : (y > 12 && y < 20 ? 40 : 200);
-            const Uint32 p = SDL_MapRGBA(s->format, edge ? 240 : static_cast<Uint8>(x * 7),
-                                         static_cast<Uint8>(y * 7), 120, alpha);
+            const Uint32 p =
+                SDL_MapRGBA(s->format, edge ? 240 : static_cast<Uint8>(x * 7), static_cast<Uint8>(y * 7), 120, alpha);
             static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = p;
         }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
@@ -74,7 +74,13 @@ const std::vector<Case> kCases = {
     {"with alpha, tinted and faded", SDL_PIXELFORMAT_ABGR8888, {20.9f, 9.1f, 47.5f, 33.3f}, 200, 90, 40, 130},
     {"with alpha, shrunk", SDL_PIXELFORMAT_ARGB8888, {100.0f, 60.0f, 21.0f, 13.0f}, 255, 255, 255, 255},
     {"with alpha, shrunk, tinted", SDL_PIXELFORMAT_ARGB8888, {100.0f, 60.0f, 21.0f, 13.0f}, 254, 255, 255, 255},
-    {"with alpha in the other order, shrunk", SDL_PIXELFORMAT_ABGR8888, {100.0f, 60.0f, 21.0f, 13.0f}, 255, 255, 255, 255},
+    {"with alpha in the other order, shrunk",
+     SDL_PIXELFORMAT_ABGR8888,
+     {100.0f, 60.0f, 21.0f, 13.0f},
+     255,
+     255,
+     255,
+     255},
     {"left of the output", SDL_PIXELFORMAT_ABGR8888, {-7.3f, 40.2f, 50.1f, 30.6f}, 255, 255, 255, 255},
 };
 

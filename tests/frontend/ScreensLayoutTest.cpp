@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,8 +54,10 @@ public:
     }
     ~PublishedVersion() {
         if (!server_) return;
-        if (saved_) setenv(kVariable, saved_->c_str(), 1);
-        else unsetenv(kVariable);
+        if (saved_)
+            setenv(kVariable, saved_->c_str(), 1);
+        else
+            unsetenv(kVariable);
     }
     PublishedVersion(const PublishedVersion&) = delete;
     PublishedVersion& operator=(const PublishedVersion&) = delete;
@@ -123,7 +125,8 @@ TEST(ScreensTableTest, EveryReadmePictureIsACatalogueState) {
     std::string error;
     const auto states = screens::ReadTable(GLOAMWICK_SCREENS_TABLE, error);
     ASSERT_TRUE(error.empty()) << error;
-    const std::filesystem::path readme = std::filesystem::path(GLOAMWICK_SCREENS_TABLE).parent_path() / ".." / "README.md";
+    const std::filesystem::path readme =
+        std::filesystem::path(GLOAMWICK_SCREENS_TABLE).parent_path() / ".." / "README.md";
     std::ifstream in(readme);
     ASSERT_TRUE(in) << readme;
     const std::regex picture(R"(docs/screens/([A-Za-z0-9-]+)-(en|es)\.png)");

@@ -18,10 +18,6 @@
 #include <iostream>
 #include <string>
 
-#include "frontend/ScreensTable.h"
-#include "game/level1/CarefulPlayer.h"
-#include "game/level2/CarefulCrawler.h"
-#include "game/level3/CarefulPlayer.h"
 #include "Levels/Level1/Gameplay/GameController.h"
 #include "Levels/Level2/Gameplay/GameController.h"
 #include "Levels/Level3/Enemies/Drossa.h"
@@ -31,6 +27,10 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "frontend/ScreensTable.h"
+#include "game/level1/CarefulPlayer.h"
+#include "game/level2/CarefulCrawler.h"
+#include "game/level3/CarefulPlayer.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -45,8 +45,7 @@ struct Night {
 
 template <class Player>
 Night PlayOut(Player& player, bool (*won)()) {
-    while (player.Act() && engine::Time::time() < kGiveUpAfter) {
-    }
+    while (player.Act() && engine::Time::time() < kGiveUpAfter) {}
     return {won(), player.script};
 }
 
@@ -55,7 +54,8 @@ Night Win(engine::testing::TestEngine& t, const std::string& scene) {
     using engine::FindObjectOfType;
     if (scene == "Level 1") {
         level1test::CarefulPlayer player(t, *FindObjectOfType<Gloamwick::Level1::GameController>());
-        return PlayOut(player, [] { return FindObjectOfType<Gloamwick::Level1::GameController>()->pc().pTotal() >= 100; });
+        return PlayOut(player,
+                       [] { return FindObjectOfType<Gloamwick::Level1::GameController>()->pc().pTotal() >= 100; });
     }
     if (scene == "Level 2") {
         auto& vent = *FindObjectOfType<Gloamwick::Level2::GameController>();

@@ -31,7 +31,7 @@ constexpr double kFps = 30.0;
 
 struct State {
     std::string name;
-    std::string data;  // the store's JSON; empty for a first start
+    std::string data;   // the store's JSON; empty for a first start
     std::string scene;  // empty: the first scene
     std::uint32_t seed = 1;
     double at = 0.0;
@@ -65,7 +65,8 @@ inline std::string Trim(const std::string& s) {
 }
 
 inline std::string Replace(std::string s, const std::string& what, const std::string& with) {
-    for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size())) s.replace(at, what.size(), with);
+    for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
+        s.replace(at, what.size(), with);
     return s;
 }
 
@@ -113,8 +114,10 @@ inline std::vector<State> ReadTable(const std::filesystem::path& file, std::stri
         s.seed = static_cast<std::uint32_t>(std::stoul(fields[3]));
         s.at = std::stod(fields[4]);
         s.shows = fields[5] == "-" ? "" : fields[5];
-        if (fields[6].starts_with("@")) s.inputFile = file.parent_path() / fields[6].substr(1);
-        else s.input = Replace(fields[6], ";", "\n");
+        if (fields[6].starts_with("@"))
+            s.inputFile = file.parent_path() / fields[6].substr(1);
+        else
+            s.input = Replace(fields[6], ";", "\n");
         if (!fields[7].empty()) s.published = published[fields[7]];
         states.push_back(std::move(s));
     }
@@ -135,8 +138,10 @@ public:
     }
     ~SystemLanguage() {
         for (std::size_t i = 0; i < std::size(kVariables); ++i) {
-            if (saved_[i]) setenv(kVariables[i], saved_[i]->c_str(), 1);
-            else unsetenv(kVariables[i]);
+            if (saved_[i])
+                setenv(kVariables[i], saved_[i]->c_str(), 1);
+            else
+                unsetenv(kVariables[i]);
         }
     }
     SystemLanguage(const SystemLanguage&) = delete;
@@ -165,8 +170,10 @@ inline bool Play(engine::testing::TestEngine& t, const State& s, std::string& er
     engine::WebRequest::SetWaitForAnswers(true);
     std::string parseError;
     std::optional<std::vector<gloamwick_app::ScriptAction>> actions;
-    if (s.inputFile.empty()) actions = gloamwick_app::ParseScript(s.input, parseError);
-    else actions = gloamwick_app::LoadScript(s.inputFile, parseError);
+    if (s.inputFile.empty())
+        actions = gloamwick_app::ParseScript(s.input, parseError);
+    else
+        actions = gloamwick_app::LoadScript(s.inputFile, parseError);
     if (!actions) {
         error = s.name + ": " + parseError;
         return false;

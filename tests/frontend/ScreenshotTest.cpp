@@ -29,9 +29,10 @@ TEST(ScreenshotTest, AHeadlessRunWritesEachScreenshotAtItsGameTimeAndTheWindowsS
     const auto first = dir.path() / "first.png";
     const auto second = dir.path() / "second.png";
     std::string log;
-    const int code = RunGameHeadless("--headless --seconds 3 --window 320x180 --data-dir " + dir.path().string() +
-                             " --screenshot " + first.string() + " 0.5 --screenshot " + second.string() + " 2.5",
-                         log);
+    const int code =
+        RunGameHeadless("--headless --seconds 3 --window 320x180 --data-dir " + dir.path().string() + " --screenshot " +
+                            first.string() + " 0.5 --screenshot " + second.string() + " 2.5",
+                        log);
     ASSERT_EQ(code, 0) << log;
     for (const auto& file : {first, second}) {
         std::string error;
@@ -48,8 +49,8 @@ TEST(ScreenshotTest, AScreenshotThatCannotBeWrittenFailsTheRunAndBadTimesAreRefu
     engine::testing::TempDir dir;
     std::string log;
     EXPECT_EQ(RunGameHeadless("--headless --seconds 1 --data-dir " + dir.path().string() + " --screenshot " +
-                      (dir.path() / "missing-folder" / "shot.png").string() + " 0.5",
-                  log),
+                                  (dir.path() / "missing-folder" / "shot.png").string() + " 0.5",
+                              log),
               2)
         << log;
     // Refused before the run, which would only have been lost.

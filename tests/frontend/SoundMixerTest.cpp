@@ -156,7 +156,8 @@ TEST(SoundMixerVoices, DifferentClipsSoundDifferent) {
     std::vector<std::vector<float>> rendered;
     for (const char* c : clips) rendered.push_back(render(c));
     for (std::size_t a = 0; a < clips.size(); ++a)
-        for (std::size_t b = a + 1; b < clips.size(); ++b) EXPECT_NE(rendered[a], rendered[b]) << clips[a] << " " << clips[b];
+        for (std::size_t b = a + 1; b < clips.size(); ++b)
+            EXPECT_NE(rendered[a], rendered[b]) << clips[a] << " " << clips[b];
     EXPECT_EQ(render("Turn"), rendered[0]);
 }
 
@@ -236,7 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LoudMix{"an attack over the slam and the laugh",
                               {"Vantrel Jumpscare", "Door Open", "Grumbo Laugh 1", "Door Forcing", "Office Ambience"},
                               1.0f}),
-    [](const auto& tested) { return tested.index == 0 ? std::string("EveryAttack") : std::string("AttackOverSlamAndLaugh"); });
+    [](const auto& tested) {
+        return tested.index == 0 ? std::string("EveryAttack") : std::string("AttackOverSlamAndLaugh");
+    });
 
 // Each stand-in of the sound table as the game plays it, at the volume the
 // table says the game gives it: heard at the table's loudness, never at full
@@ -264,7 +267,8 @@ TEST_P(StandIns, HeardAtTheTablesLoudnessNeverAtFullScale) {
     EXPECT_NEAR(heard, e.heard, e.heard > -14.0 ? 3.0 : 0.5) << clip << " at volume " << e.volume;
     if (whole) {
         double step = 0.0;
-        for (std::size_t i = 2; i < s.size(); i += 2) step = std::max(step, static_cast<double>(std::fabs(s[i] - s[i - 2])));
+        for (std::size_t i = 2; i < s.size(); i += 2)
+            step = std::max(step, static_cast<double>(std::fabs(s[i] - s[i - 2])));
         EXPECT_LE(std::fabs(s.front() - s[s.size() - 2]), step + 1e-6) << clip;
     }
 }
@@ -273,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(Table, StandIns, ::testing::ValuesIn(engine::SoundTable
                          [](const auto& tested) {
                              // "Button Press" and "ButtonPress" are two clips.
                              std::string name;
-                             for (char c : tested.param.clip) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : tested.param.clip)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 
@@ -281,8 +286,8 @@ INSTANTIATE_TEST_SUITE_P(Table, StandIns, ::testing::ValuesIn(engine::SoundTable
 // they play in.
 TEST(StandInLevels, ThePlayersCuesAreHeardOverTheRoom) {
     const double room = frontend::TargetLevelDb("Office Ambience");
-    for (const char* clip : {"Turn", "Turn Back", "Chair", "Flashlight", "Charge", "Cell Complete", "Shock", "Fan Click",
-                             "Menu Click", "Confirm", "Power Off"})
+    for (const char* clip : {"Turn", "Turn Back", "Chair", "Flashlight", "Charge", "Cell Complete", "Shock",
+                             "Fan Click", "Menu Click", "Confirm", "Power Off"})
         EXPECT_GE(frontend::TargetLevelDb(clip) - room, 6.0) << clip;
     const double house = frontend::TargetLevelDb("House Ambience");
     for (const char* clip : {"Wish", "Wosh", "Light On", "Light Off", "Drossa Step 1"})
@@ -346,8 +351,8 @@ struct Where {
     const char* what;
     glm::vec3 at;
     float blend;
-    float yaw;      // the listener's heading
-    double left;    // dB, each channel against the signal
+    float yaw;    // the listener's heading
+    double left;  // dB, each channel against the signal
     double right;
 };
 
@@ -365,33 +370,36 @@ TEST_P(PlacedAt, EachChannelHearsItsShare) {
     EXPECT_NEAR(Db(out[out.size() - 1]), w.right, 0.2) << w.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, PlacedAt,
-    ::testing::Values(
-        // Equal power: the middle is the sound as it is, one side alone +3 dB.
-        Where{"ahead", {0.0f, 0.0f, 2.0f}, 1.0f, 0.0f, 0.0, 0.0},
-        Where{"left", {-2.0f, 0.0f, 0.0f}, 1.0f, 0.0f, 3.01, -180.0},
-        Where{"right", {2.0f, 0.0f, 0.0f}, 1.0f, 0.0f, -180.0, 3.01},
-        // Half way round to the left: panned by the sine of its bearing,
-        // -0.707, a quarter circle's share of (1 - 0.707) / 2.
-        Where{"ahead and left", {-1.0f, 0.0f, 1.0f}, 1.0f, 0.0f, 20.0 * std::log10(std::sqrt(2.0) * std::cos(0.2300524)),
-              20.0 * std::log10(std::sqrt(2.0) * std::sin(0.2300524))},
-        // The listener turned to face the left hall: ahead of him now.
-        Where{"left, faced", {-2.0f, 0.0f, 0.0f}, 1.0f, -90.0f, 0.0, 0.0},
-        // Turned to the right: the left hall is behind him, in the middle.
-        Where{"left, from behind", {-2.0f, 0.0f, 0.0f}, 1.0f, 90.0f, 0.0, 0.0},
-        // Twice the distance at which it is full: half its level.
-        Where{"far ahead", {0.0f, 0.0f, 4.0f}, 1.0f, 0.0f, -6.02, -6.02},
-        // Past its farthest it fades no further.
-        Where{"very far ahead", {0.0f, 0.0f, 80.0f}, 1.0f, 0.0f, -20.0, -20.0},
-        // Not placed: alike in both ears, undimmed, wherever it is.
-        Where{"2D", {-8.0f, 0.0f, 0.0f}, 0.0f, 0.0f, 0.0, 0.0}),
-    [](const auto& tested) {
-        std::string name;
-        for (char c : std::string(tested.param.what))
-            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Sides, PlacedAt,
+                         ::testing::Values(
+                             // Equal power: the middle is the sound as it is, one side alone +3 dB.
+                             Where{"ahead", {0.0f, 0.0f, 2.0f}, 1.0f, 0.0f, 0.0, 0.0},
+                             Where{"left", {-2.0f, 0.0f, 0.0f}, 1.0f, 0.0f, 3.01, -180.0},
+                             Where{"right", {2.0f, 0.0f, 0.0f}, 1.0f, 0.0f, -180.0, 3.01},
+                             // Half way round to the left: panned by the sine of its bearing,
+                             // -0.707, a quarter circle's share of (1 - 0.707) / 2.
+                             Where{"ahead and left",
+                                   {-1.0f, 0.0f, 1.0f},
+                                   1.0f,
+                                   0.0f,
+                                   20.0 * std::log10(std::sqrt(2.0) * std::cos(0.2300524)),
+                                   20.0 * std::log10(std::sqrt(2.0) * std::sin(0.2300524))},
+                             // The listener turned to face the left hall: ahead of him now.
+                             Where{"left, faced", {-2.0f, 0.0f, 0.0f}, 1.0f, -90.0f, 0.0, 0.0},
+                             // Turned to the right: the left hall is behind him, in the middle.
+                             Where{"left, from behind", {-2.0f, 0.0f, 0.0f}, 1.0f, 90.0f, 0.0, 0.0},
+                             // Twice the distance at which it is full: half its level.
+                             Where{"far ahead", {0.0f, 0.0f, 4.0f}, 1.0f, 0.0f, -6.02, -6.02},
+                             // Past its farthest it fades no further.
+                             Where{"very far ahead", {0.0f, 0.0f, 80.0f}, 1.0f, 0.0f, -20.0, -20.0},
+                             // Not placed: alike in both ears, undimmed, wherever it is.
+                             Where{"2D", {-8.0f, 0.0f, 0.0f}, 0.0f, 0.0f, 0.0, 0.0}),
+                         [](const auto& tested) {
+                             std::string name;
+                             for (char c : std::string(tested.param.what))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
 
 TEST_F(Placed, TurningTheListenerMovesTheSoundWithoutAClick) {
     source->transform()->SetPosition({-2.0f, 0.0f, 0.0f});

@@ -8,16 +8,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
-#include <tuple>
-#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Core/Others/StaticGameOver.h"
@@ -176,53 +176,52 @@ TEST_P(Warnings, EachWarningStandsTenDbOverTheAmbienceAtItsOnset) {
     EXPECT_EQ(night.FullScale(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Visitors, Warnings,
-    ::testing::Values(
-        Warning{"Grumbo's laugh", "Level 1", "Grumbo Laugh",
-                [] {
-                    Office()._pc->chargeDelay = 0.001f;
-                    Office()._grumbo->timeForSpawn = 2.0f;
-                    Office()._ruskel->active = false;
-                    Office()._vantrel->active = false;
-                },
-                [](RecordedNight& n) { n.ChargeTo(20); }},
-        // His first steps are his softest: played at 0.4 of their volume.
-        Warning{"Ruskel's steps", "Level 1", "Ruskel Steps",
-                [] {
-                    Office()._pc->chargeDelay = 0.001f;
-                    Office()._ruskel->timeForSpawn = 2.0f;
-                    Office()._ruskel->timeForAttack = 12.0f;
-                    Office()._ruskel->hintSounds = 4;
-                    Office()._grumbo->active = false;
-                    Office()._vantrel->active = false;
-                },
-                [](RecordedNight& n) { n.ChargeTo(40); }},
-        Warning{"the door being forced", "Level 1", "Door Forcing",
-                [] {
-                    Office()._grumbo->active = false;
-                    Office()._ruskel->active = false;
-                    Office()._vantrel->active = false;
-                },
-                [](RecordedNight&) { Office()._vantrel->active = true; }},
-        // His tapping swells as he crawls nearer: heard a quarter of his way in.
-        Warning{"Quibbet in the vent", "Level 2", "Quibbet In The Vent",
-                [] {
-                    auto& vent = *engine::FindObjectOfType<Level2>();
-                    vent.phantomQuibbet.active = false;
-                    vent.quibbet.timeSpawn = 6.0f;
-                    vent.quibbet.timeAttack = 30.0f;
-                },
-                [](RecordedNight&) {}, 7.5},
-        // Played at 0.05 of their volume, under the quietest room.
-        Warning{"Drossa's steps", "Level 3", "Drossa Step",
-                [] { engine::FindObjectOfType<Level3::Drossa>()->maxTimeSpawn = 6.0f; },
-                [](RecordedNight&) {}}),
-    [](const auto& tested) {
-        std::string name = tested.param.clip;
-        std::erase(name, ' ');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Visitors, Warnings,
+                         ::testing::Values(Warning{"Grumbo's laugh", "Level 1", "Grumbo Laugh",
+                                                   [] {
+                                                       Office()._pc->chargeDelay = 0.001f;
+                                                       Office()._grumbo->timeForSpawn = 2.0f;
+                                                       Office()._ruskel->active = false;
+                                                       Office()._vantrel->active = false;
+                                                   },
+                                                   [](RecordedNight& n) { n.ChargeTo(20); }},
+                                           // His first steps are his softest: played at 0.4 of their volume.
+                                           Warning{"Ruskel's steps", "Level 1", "Ruskel Steps",
+                                                   [] {
+                                                       Office()._pc->chargeDelay = 0.001f;
+                                                       Office()._ruskel->timeForSpawn = 2.0f;
+                                                       Office()._ruskel->timeForAttack = 12.0f;
+                                                       Office()._ruskel->hintSounds = 4;
+                                                       Office()._grumbo->active = false;
+                                                       Office()._vantrel->active = false;
+                                                   },
+                                                   [](RecordedNight& n) { n.ChargeTo(40); }},
+                                           Warning{"the door being forced", "Level 1", "Door Forcing",
+                                                   [] {
+                                                       Office()._grumbo->active = false;
+                                                       Office()._ruskel->active = false;
+                                                       Office()._vantrel->active = false;
+                                                   },
+                                                   [](RecordedNight&) { Office()._vantrel->active = true; }},
+                                           // His tapping swells as he crawls nearer: heard a quarter of his way in.
+                                           Warning{"Quibbet in the vent", "Level 2", "Quibbet In The Vent",
+                                                   [] {
+                                                       auto& vent = *engine::FindObjectOfType<Level2>();
+                                                       vent.phantomQuibbet.active = false;
+                                                       vent.quibbet.timeSpawn = 6.0f;
+                                                       vent.quibbet.timeAttack = 30.0f;
+                                                   },
+                                                   [](RecordedNight&) {}, 7.5},
+                                           // Played at 0.05 of their volume, under the quietest room.
+                                           Warning{
+                                               "Drossa's steps", "Level 3", "Drossa Step",
+                                               [] { engine::FindObjectOfType<Level3::Drossa>()->maxTimeSpawn = 6.0f; },
+                                               [](RecordedNight&) {}}),
+                         [](const auto& tested) {
+                             std::string name = tested.param.clip;
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 struct Attack {
     const char* who;
@@ -310,16 +309,20 @@ TEST_F(RecordedNight, ASoundFileUnderTheAssetsReplacesTheStandIn) {
         frontend::WavWriter file(assets.path() / "Office Ambience.wav", frontend::SoundOutput::kRate);
         std::vector<float> tone(2 * frontend::SoundOutput::kRate);
         for (std::size_t f = 0; f < tone.size() / 2; ++f)
-            tone[2 * f] = tone[2 * f + 1] = 0.25f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 440.0 * f / 48000.0));
+            tone[2 * f] = tone[2 * f + 1] =
+                0.25f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 440.0 * f / 48000.0));
         file.Write(tone.data(), static_cast<int>(tone.size() / 2));
         ASSERT_TRUE(file.Close());
     }
-    Open("Level 1", [] {
-        auto& game = *engine::FindObjectOfType<Level1>();
-        game._grumbo->active = false;
-        game._ruskel->active = false;
-        game._vantrel->active = false;
-    }, assets.path());
+    Open(
+        "Level 1",
+        [] {
+            auto& game = *engine::FindObjectOfType<Level1>();
+            game._grumbo->active = false;
+            game._ruskel->active = false;
+            game._vantrel->active = false;
+        },
+        assets.path());
     t.RunSeconds(6.0);
     const gametest::Recording night = Stop();
     // A sine of 0.25 is 0.177 root mean square: -15 dBFS, the file's and not the stand-in's.
@@ -435,7 +438,8 @@ protected:
     Night Record(bool sound3D, const std::vector<std::string>& silenced = {}) {
         std::string error;
         const auto states = screens::ReadTable(GLOAMWICK_SCREENS_TABLE, error);
-        const auto row = std::find_if(states.begin(), states.end(), [](const auto& s) { return s.name == "level1-win"; });
+        const auto row =
+            std::find_if(states.begin(), states.end(), [](const auto& s) { return s.name == "level1-win"; });
         EXPECT_NE(row, states.end()) << error;
         if (row == states.end()) return {};
         screens::State state = *row;
@@ -467,8 +471,9 @@ protected:
                             night.started.push_back({h.clip->name(), h.startTime});
             };
         })) << error;
-        EXPECT_TRUE(std::any_of(night.started.begin(), night.started.end(), [](const Heard& h) { return h.clip == "Win"; }))
-            << "the night was won";
+        EXPECT_TRUE(std::any_of(night.started.begin(), night.started.end(), [](const Heard& h) {
+            return h.clip == "Win";
+        })) << "the night was won";
         t.engine().draw = nullptr;
         EXPECT_TRUE(sound->Finish());
         sound.reset();
@@ -510,7 +515,8 @@ TEST_F(CarefulNight, TheFeedbackIsHeardOverTheRoomAndTheWarningsOverEverything) 
     const Night whole = Record(true);
     std::vector<std::string> allButTheRoom;
     for (const Heard& h : whole.started)
-        if (!room.contains(h.clip) && std::find(allButTheRoom.begin(), allButTheRoom.end(), h.clip) == allButTheRoom.end())
+        if (!room.contains(h.clip) &&
+            std::find(allButTheRoom.begin(), allButTheRoom.end(), h.clip) == allButTheRoom.end())
             allButTheRoom.push_back(h.clip);
     const Night noMoves = Record(true, moves);
     const Night roomAlone = Record(true, allButTheRoom);
@@ -522,7 +528,8 @@ TEST_F(CarefulNight, TheFeedbackIsHeardOverTheRoomAndTheWarningsOverEverything) 
         if (at < kFadeDone) continue;  // under the fade from black
         const double cue = moved.Loudest(at, at + 1.0).db;
         const double air = roomAlone.sound.Db(at, at + 1.0);
-        if (heardMoves++ < 4) std::printf("[level] a move at %.2f s: %.1f dBFS over a room of %.1f dBFS\n", at, cue, air);
+        if (heardMoves++ < 4)
+            std::printf("[level] a move at %.2f s: %.1f dBFS over a room of %.1f dBFS\n", at, cue, air);
         EXPECT_GE(cue, air) << "the move at " << at << " s";
     }
     EXPECT_GE(heardMoves, 10);

@@ -55,8 +55,8 @@ public:
     WindowedGame(const std::string& display, const std::filesystem::path& dir, double seconds) : log_(dir / "log.txt") {
         const std::string data = (dir / "data").string();
         const std::string secondsText = std::to_string(seconds);
-        std::vector<std::string> args = {"env", "DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "LC_ALL=",
-                                         "LANG=en_GB.UTF-8"};
+        std::vector<std::string> args = {"env", "DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                                         "LC_ALL=", "LANG=en_GB.UTF-8"};
 #ifdef GLOAMWICK_WINDOW_RUN_WITHOUT_LEAK_CHECK
         args.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
 #endif

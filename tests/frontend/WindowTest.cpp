@@ -53,10 +53,9 @@ constexpr const char* kSanitizer = "";
 #endif
 
 WindowRun RunWindowed(const std::string& display, const std::string& args) {
-    const std::string cmd = "env DISPLAY=" + display + kSanitizer +
-                            " SDL_AUDIODRIVER=dummy LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8 " +
-                            GLOAMWICK_BINARY + " --window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                            " " + args + " 2>&1";
+    const std::string cmd =
+        "env DISPLAY=" + display + kSanitizer + " SDL_AUDIODRIVER=dummy LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8 " +
+        GLOAMWICK_BINARY + " --window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " " + args + " 2>&1";
     WindowRun r;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
@@ -170,7 +169,7 @@ protected:
 TEST_F(WindowTest, IntroLeadsToTheMainMenuWithItsButtonsWhereTheEventSystemPlacesThem) {
     Gloamwick::testing::WriteStartUpWindowsSeen(File("data"));  // so no notice covers the menu
     const WindowRun run = RunWindowed(xvfb_->display(), "--fps 30 --seconds 17 --data-dir " + File("data").string() +
-                                                     Shot("intro.png", 3.0) + Shot("menu.png", 16.5));
+                                                            Shot("intro.png", 3.0) + Shot("menu.png", 16.5));
     ASSERT_EQ(run.code, 0) << run.log;
 
     // The intro plays as the studio's card: its name in light letters and an
@@ -196,10 +195,10 @@ TEST_F(WindowTest, AVisitorIsSeenAtTheDoorThePlayerLooksAtAndNotAtTheOther) {
         "24.5 click Shock\n25 down Cell 1\n36 up Cell 1\n36.5 click Shock\n37 down Cell 1\n48 up Cell 1\n"
         "48.5 click Shock\n49 down Cell 1\n52 up Cell 1\n60.5 click Shock\n72.5 click Shock\n"
         "76 click To Center\n77 click To Left\n78.5 click To Center\n79.2 click To Right\n");
-    const WindowRun run = RunWindowed(xvfb_->display(), "--fps 30 --seed 7 --scene \"Level 1\" --seconds 80.5 --data-dir " +
-                                                     File("data").string() + " --input " + script.string() +
-                                                     Shot("desk.png", 76.5) + Shot("left.png", 78.0) +
-                                                     Shot("right.png", 80.0));
+    const WindowRun run =
+        RunWindowed(xvfb_->display(), "--fps 30 --seed 7 --scene \"Level 1\" --seconds 80.5 --data-dir " +
+                                          File("data").string() + " --input " + script.string() +
+                                          Shot("desk.png", 76.5) + Shot("left.png", 78.0) + Shot("right.png", 80.0));
     ASSERT_EQ(run.code, 0) << run.log;
     // The doorway, in canvas coordinates.
     const engine::Rect doorway{640.0f, 180.0f, 640.0f, 750.0f};
@@ -219,8 +218,9 @@ TEST_F(WindowTest, AVisitorIsSeenAtTheDoorThePlayerLooksAtAndNotAtTheOther) {
 }
 
 TEST_F(WindowTest, AnUnattendedNightEndsOnTheGameOverScreenWithItsTexts) {
-    const WindowRun run = RunWindowed(xvfb_->display(), "--fps 30 --seed 7 --scene \"Level 1\" --seconds 86 --data-dir " +
-                                                     File("data").string() + Shot("over.png", 85.0));
+    const WindowRun run =
+        RunWindowed(xvfb_->display(), "--fps 30 --seed 7 --scene \"Level 1\" --seconds 86 --data-dir " +
+                                          File("data").string() + Shot("over.png", 85.0));
     ASSERT_EQ(run.code, 0) << run.log;
     const frontend::Picture over = Load(File("over.png"));
     auto dark = [](engine::Color32 c) { return c.r + c.g + c.b < 450; };

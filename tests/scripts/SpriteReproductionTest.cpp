@@ -22,8 +22,7 @@ using engine::testing::TempDir;
 const fs::path kAssets = GLOAMWICK_ASSETS_DIR;
 
 int RunScript(const std::string& args) {
-    const std::string cmd =
-        std::string(GLOAMWICK_PYTHON) + " " + GLOAMWICK_MAKE_SPRITES + " " + args + " >/dev/null";
+    const std::string cmd = std::string(GLOAMWICK_PYTHON) + " " + GLOAMWICK_MAKE_SPRITES + " " + args + " >/dev/null";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

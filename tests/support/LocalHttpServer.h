@@ -49,8 +49,7 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     // Answers GET `path` with `status` and `body`.
-    void Serve(const std::string& path, int status, std::string body,
-               const std::string& type = "application/json") {
+    void Serve(const std::string& path, int status, std::string body, const std::string& type = "application/json") {
         std::lock_guard lock(mutex_);
         answers_[path] = {status, std::move(body), type, {}};
     }
@@ -59,9 +58,7 @@ public:
         std::lock_guard lock(mutex_);
         answers_[path] = {status, {}, {}, to};
     }
-    std::string Url(const std::string& path) const {
-        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path; }
 
 private:
     struct Canned {
@@ -100,8 +97,7 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(fd_, 8) != 0)
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 8) != 0)
             throw std::runtime_error("no loopback port for the silent server");
         socklen_t length = sizeof address;
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);

@@ -20,7 +20,9 @@ extern char** environ;
 
 namespace engine::testing {
 
-inline double Since(std::chrono::steady_clock::time_point from) { return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count(); }
+inline double Since(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
 
 inline std::string Slurp(const std::filesystem::path& file) {
     std::ifstream in(file);

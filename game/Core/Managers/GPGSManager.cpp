@@ -300,7 +300,8 @@ void GPGSManager::UnlockAchievement(const std::string& id) {
                 engine::GameServices::Client().UnlockAchievement(entry->id, [weak, id](bool ok) {
                     if (ok) return;
                     const auto a = weak.lock();
-                    engine::Debug::LogError("Error al guardar en Google Play el logro [" + (a ? a->GetTitle() : id) + "].");
+                    engine::Debug::LogError("Error al guardar en Google Play el logro [" + (a ? a->GetTitle() : id) +
+                                            "].");
                 });
             });
         }
@@ -315,8 +316,9 @@ void GPGSManager::SaveAchievements() {
         if (storedListDamaged_ && !engine::PlayerPrefs::KeepDamagedCopy("the stored achievements were damaged")) {
             // Written over without a copy, what the damage hid would be gone
             // for good; the unlocks stay in memory for the next try.
-            engine::Debug::LogError("The stored achievements are damaged and no copy of them could be kept, so they "
-                                    "are not written over");
+            engine::Debug::LogError(
+                "The stored achievements are damaged and no copy of them could be kept, so they "
+                "are not written over");
             return;
         }
         // The catalogue in its order, then what the store holds beyond it.

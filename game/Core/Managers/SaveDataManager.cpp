@@ -121,12 +121,12 @@ void SaveDataManager::SetUp() {
             recoveredFromCopy_ = fromCopy;
             (void)engine::PlayerPrefs::KeepDamagedCopy("the stored progress was damaged");
             engine::Debug::LogWarning(kNoSaveData);
-            engine::Debug::LogWarning(
-                std::string("Los datos guardados estaban danados (") +
-                (stored.damage.empty() ? "faltaban campos" : engine::Printable(stored.damage)) + "); se conserva " +
-                (fromCopy ? "lo que se pudo leer y lo que faltaba de la ultima copia buena: "
-                          : "lo que se pudo leer: ") +
-                saveData.ToJson());
+            engine::Debug::LogWarning(std::string("Los datos guardados estaban danados (") +
+                                      (stored.damage.empty() ? "faltaban campos" : engine::Printable(stored.damage)) +
+                                      "); se conserva " +
+                                      (fromCopy ? "lo que se pudo leer y lo que faltaba de la ultima copia buena: "
+                                                : "lo que se pudo leer: ") +
+                                      saveData.ToJson());
         }
     } else {
         saveData = SaveData{};
@@ -163,8 +163,9 @@ void SaveDataManager::Save() {
     if (damagedRecord_ && !engine::PlayerPrefs::KeepDamagedCopy("the stored progress was damaged")) {
         // Written over without a copy, what the damage hid would be gone
         // for good; the progress stays in memory for the next try.
-        engine::Debug::LogError("The stored progress is damaged and no copy of it could be kept, so it is not "
-                                "written over");
+        engine::Debug::LogError(
+            "The stored progress is damaged and no copy of it could be kept, so it is not "
+            "written over");
         return;
     }
     engine::PlayerPrefs::SetString(kSaveDataKey, text);

@@ -41,7 +41,7 @@ std::string SettingsManager::Settings::ToJson() const {
 }
 
 SettingsManager::Settings SettingsManager::Settings::FromJson(const std::string& text,
-                                                            std::vector<std::string>* fellBack) {
+                                                              std::vector<std::string>* fellBack) {
     const engine::JsonRead read = engine::ReadJson(text);
     if (!read.ok()) throw std::runtime_error("the stored settings could not be read: " + read.error);
     if (!read.value.is_object()) throw std::runtime_error("the stored settings are not a JSON object");
@@ -78,8 +78,8 @@ SettingsManager::Settings SettingsManager::Settings::FromRecord(const nlohmann::
             bad.emplace_back("settingsAndroid");
         } else {
             s.settingsAndroid.graphics = static_cast<SettingsAndroid::Graphics>(
-                enumeration(*a, "graphics", "settingsAndroid.graphics",
-                            static_cast<int>(s.settingsAndroid.graphics), kLowestGraphics, kHighestGraphics));
+                enumeration(*a, "graphics", "settingsAndroid.graphics", static_cast<int>(s.settingsAndroid.graphics),
+                            kLowestGraphics, kHighestGraphics));
             s.settingsAndroid.highFps = flag(*a, "highFps", "settingsAndroid.highFps", s.settingsAndroid.highFps);
         }
     }
@@ -190,8 +190,7 @@ void SettingsManager::Save() {
 
 std::string SettingsManager::GetLanguageCode() {
     switch (settings().language) {
-        case Settings::Language::Spanish:
-            return "es";
+        case Settings::Language::Spanish: return "es";
         case Settings::Language::Device: {
             const engine::Locale* selected = engine::LocalizationSettings::SelectedLocale();
             const std::string code = selected ? selected->code : std::string();
@@ -199,14 +198,13 @@ std::string SettingsManager::GetLanguageCode() {
             SetLanguageByCode(code);
             return code;
         }
-        default:
-            return "en";
+        default: return "en";
     }
 }
 
 void SettingsManager::SetLanguage(Settings::Language language) {
-    mutableSettings().language = static_cast<Settings::Language>(
-        std::clamp(static_cast<int>(language), kLowestLanguage, kHighestLanguage));
+    mutableSettings().language =
+        static_cast<Settings::Language>(std::clamp(static_cast<int>(language), kLowestLanguage, kHighestLanguage));
     Apply();
 }
 

@@ -96,8 +96,8 @@ void CinematicSystem::OnPrepareCompleted(engine::VideoPlayer* source) {
 void CinematicSystem::OnVideoEnd(engine::VideoPlayer*) { End(); }
 
 void CinematicSystem::OnVideoError(const std::string& message) {
-    engine::Debug::LogError("CinematicSystem \"" + gameObject()->name() + "\": the video could not be prepared: " +
-                            message);
+    engine::Debug::LogError("CinematicSystem \"" + gameObject()->name() +
+                            "\": the video could not be prepared: " + message);
     End();
 }
 
@@ -130,8 +130,7 @@ void CinematicSystem::TextEffect() {
 void CinematicSystem::HoldToSkip() {
     const float dt = engine::Time::deltaTime();
     // Held now, not pressed this frame: a hold that began earlier counts.
-    const bool hold =
-        playing && (engine::Input::GetKey(engine::KeyCode::Return) || engine::Input::GetPointerHeld());
+    const bool hold = playing && (engine::Input::GetKey(engine::KeyCode::Return) || engine::Input::GetPointerHeld());
     const float t = std::clamp(10.0f * dt, 0.0f, 1.0f);
     if (hold) {
         skipTextCircle->SetColor(engine::Color::Lerp(skipTextCircle->color(), engine::Color::white, t));

@@ -84,8 +84,7 @@ void LoadNext(const std::string& source, const std::string& scene) {
     }
 }
 
-engine::Routine Win(std::string source, std::shared_ptr<const engine::AudioClip> sound,
-                    std::function<void()> handOff) {
+engine::Routine Win(std::string source, std::shared_ptr<const engine::AudioClip> sound, std::function<void()> handOff) {
     float soundLength = 0.0f;
     Guarded(source, "the win sequence went on after", [&] {
         if (auto player = SingleSound2D::Instance())

@@ -44,7 +44,6 @@ void LoadNext(const std::string& source, const std::string& scene);
 // quarter second, fades to black with the volume at half speed, waits twice
 // the fade's length, then runs `handOff`. A missing service is logged and
 // its step skipped; the sequence always reaches the hand-off.
-engine::Routine Win(std::string source, std::shared_ptr<const engine::AudioClip> sound,
-                    std::function<void()> handOff);
+engine::Routine Win(std::string source, std::shared_ptr<const engine::AudioClip> sound, std::function<void()> handOff);
 
 }  // namespace LevelEnd

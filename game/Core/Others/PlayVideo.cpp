@@ -9,9 +9,7 @@ namespace {
 constexpr const char* kNoPlayer = "No se ha encontrado el componente VidePlayer en el GameObject.";
 }
 
-void PlayVideo::RegisterOperations() {
-    engine::RegisterOperation<PlayVideo>("Play", &PlayVideo::Play);
-}
+void PlayVideo::RegisterOperations() { engine::RegisterOperation<PlayVideo>("Play", &PlayVideo::Play); }
 
 void PlayVideo::Start() {
     videoPlayer = GetComponent<engine::VideoPlayer>();

@@ -20,9 +20,8 @@ void SkinChanger::ChangeSkin(const std::string& skinName) {
         engine::Debug::LogError("No Skins configured");
         return;
     }
-    const bool configured = std::any_of(skins.begin(), skins.end(), [&](const Skin& s) {
-        return s.name == skinName && !s.materials.empty();
-    });
+    const bool configured = std::any_of(skins.begin(), skins.end(),
+                                        [&](const Skin& s) { return s.name == skinName && !s.materials.empty(); });
     if (!configured) {
         engine::Debug::LogError("Skin (" + skinName + ") not found or not configured");
         return;

@@ -3,8 +3,7 @@
 TrophyUtils::TrophyData TrophyUtils::ReturnDataByRarity(Achievement::Rarity rarity) {
     TrophyData data;
     switch (rarity) {
-        case Achievement::Rarity::Common:
-            break;
+        case Achievement::Rarity::Common: break;
         case Achievement::Rarity::UnCommon:
             data.color1 = {0, 180, 255, 255};
             data.color2 = {0, 80, 185, 255};

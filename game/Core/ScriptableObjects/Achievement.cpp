@@ -130,7 +130,8 @@ std::vector<Achievement> Achievement::CarriersOf(const nlohmann::json& array) {
         if (!usableId || !value || *value < static_cast<std::int64_t>(Status::Locked) ||
             *value > static_cast<std::int64_t>(Status::Completed)) {
             std::string line = "Logro guardado ignorado ";
-            line += usableId ? "[" + engine::Printable(id->get_ref<const std::string&>()) + "]" : "numero " + std::to_string(index);
+            line += usableId ? "[" + engine::Printable(id->get_ref<const std::string&>()) + "]"
+                             : "numero " + std::to_string(index);
             line += ": le falta un id o un estado valido";
             engine::Debug::LogWarning(line);
             continue;
@@ -160,6 +161,7 @@ Achievement Achievement::FromAsset(const nlohmann::ordered_json& asset) {
     a.rarity = static_cast<Rarity>(AssetInt32(asset, "rarity"));
     a.status = static_cast<Status>(AssetInt32(asset, "status"));
     a.isOnGooglePlay = asset.value("isOnGooglePlay", false);
-    if (asset.contains("image") && asset["image"].is_string()) a.image = engine::Sprite::Load(asset["image"].get<std::string>());
+    if (asset.contains("image") && asset["image"].is_string())
+        a.image = engine::Sprite::Load(asset["image"].get<std::string>());
     return a;
 }

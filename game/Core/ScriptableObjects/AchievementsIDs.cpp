@@ -9,6 +9,7 @@ std::string AchievementsIDs::ImOnTheNet() {
     const auto settings = engine::Resources::LoadJson("Settings/GameServices");
     if (settings && settings->is_object() && settings->contains("ImOnTheNet") && (*settings)["ImOnTheNet"].is_string())
         return (*settings)["ImOnTheNet"].get<std::string>();
-    engine::Debug::LogError("Settings/GameServices has no ImOnTheNet identifier; the on-the-net achievement cannot be unlocked");
+    engine::Debug::LogError(
+        "Settings/GameServices has no ImOnTheNet identifier; the on-the-net achievement cannot be unlocked");
     return {};
 }

@@ -14,8 +14,8 @@ void AchievementsNotify::Initialize() {
 }
 
 void AchievementsNotify::Notify(const Achievement& achievement) {
-    notifyItems.push_back({achievement.GetTitle(), achievement.GetDescription(), achievement.GetRarity(),
-                           achievement.GetImage()});
+    notifyItems.push_back(
+        {achievement.GetTitle(), achievement.GetDescription(), achievement.GetRarity(), achievement.GetImage()});
     OnAddNotyItem();
 }
 

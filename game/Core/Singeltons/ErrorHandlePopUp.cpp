@@ -35,8 +35,9 @@ std::string Filled(const char* key, const std::string& value) {
 
 // The store's entries in the player's words, each thing once, in one order.
 std::string Items(const std::vector<std::string>& keys) {
-    static constexpr std::pair<const char*, const char*> kKnown[] = {
-        {"SaveData", "store_item_progress"}, {"Achievements", "store_item_achievements"}, {"Settings", "store_item_settings"}};
+    static constexpr std::pair<const char*, const char*> kKnown[] = {{"SaveData", "store_item_progress"},
+                                                                     {"Achievements", "store_item_achievements"},
+                                                                     {"Settings", "store_item_settings"}};
     std::vector<const char*> named;
     bool other = false;
     for (const auto& [key, item] : kKnown)
@@ -64,10 +65,8 @@ ErrorHandlePopUp::~ErrorHandlePopUp() { OnDestroy(); }
 void ErrorHandlePopUp::Initialize() {
     if (instance_) return;
     instance_ = this;
-    logToken_ = engine::Debug::Subscribe(
-        [this](const std::string& message, const std::string& stack, engine::LogType type) {
-            HandleLog(message, stack, type);
-        });
+    logToken_ = engine::Debug::Subscribe([this](const std::string& message, const std::string& stack,
+                                                engine::LogType type) { HandleLog(message, stack, type); });
 }
 
 void ErrorHandlePopUp::OnDestroy() {
@@ -76,8 +75,7 @@ void ErrorHandlePopUp::OnDestroy() {
     logToken_ = 0;
 }
 
-void ErrorHandlePopUp::HandleLog(const std::string& logString, const std::string& stackTrace,
-                                 engine::LogType type) {
+void ErrorHandlePopUp::HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogType type) {
     if (type != engine::LogType::Exception) return;
     const std::size_t firstBreak = stackTrace.find('\n');
     std::string text = Cut(logString);
@@ -100,8 +98,8 @@ void ErrorHandlePopUp::ShowStoreNotice() {
     const auto saveData = SaveDataManager::Instance();
     const auto achievements = GPGSManager::Instance();
     const auto settings = SettingsManager::Instance();
-    const bool recoveredRecord = (saveData && saveData->recoveredDamagedRecord()) ||
-                                 (achievements && achievements->recoveredDamagedList());
+    const bool recoveredRecord =
+        (saveData && saveData->recoveredDamagedRecord()) || (achievements && achievements->recoveredDamagedList());
     // What the store and the records took from the last good copy.
     std::vector<std::string> fromCopy = report.takenFromCopy;
     if (saveData && saveData->recoveredFromLastGoodCopy()) fromCopy.emplace_back("SaveData");

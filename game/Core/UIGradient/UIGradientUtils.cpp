@@ -7,8 +7,8 @@ using engine::Color;
 using engine::Rect;
 using engine::UIVertex;
 
-const std::array<glm::vec2, 4> UIGradientUtils::ms_verticesPositions = {
-    glm::vec2(0.0f, 1.0f), glm::vec2(1.0f, 1.0f), glm::vec2(1.0f, 0.0f), glm::vec2(0.0f, 0.0f)};
+const std::array<glm::vec2, 4> UIGradientUtils::ms_verticesPositions = {glm::vec2(0.0f, 1.0f), glm::vec2(1.0f, 1.0f),
+                                                                        glm::vec2(1.0f, 0.0f), glm::vec2(0.0f, 0.0f)};
 
 UIGradientUtils::Matrix2x3::Matrix2x3(float m00, float m01, float m02, float m10, float m11, float m12)
     : m00(m00), m01(m01), m02(m02), m10(m10), m11(m11), m12(m12) {}

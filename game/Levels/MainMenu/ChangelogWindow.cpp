@@ -64,7 +64,8 @@ std::vector<ChangelogWindow::ChangelogData> ChangelogWindow::Parse(const std::st
             continue;
         }
         ChangelogData record;
-        if (const auto t = entry.find("title"); t != entry.end() && t->is_string()) record.title = t->get<std::string>();
+        if (const auto t = entry.find("title"); t != entry.end() && t->is_string())
+            record.title = t->get<std::string>();
         if (const auto p = entry.find("primary"); p != entry.end() && p->is_boolean()) record.primary = p->get<bool>();
         if (const auto d = entry.find("dots"); d != entry.end() && d->is_boolean()) record.dots = d->get<bool>();
         const std::string where = EntryName(i, record.title);

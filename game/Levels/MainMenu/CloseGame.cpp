@@ -7,9 +7,7 @@
 
 namespace Gloamwick::OtherLevels {
 
-void CloseGame::RegisterOperations() {
-    engine::RegisterOperation<CloseGame>("Close", &CloseGame::Close);
-}
+void CloseGame::RegisterOperations() { engine::RegisterOperation<CloseGame>("Close", &CloseGame::Close); }
 
 void CloseGame::Close() { StartCoroutine(Quit()); }
 

@@ -23,7 +23,7 @@ void PlayScene(const std::string& sceneName) { LoadingScreen::Instance()->Play(s
 
 std::string SelectLevelMenu::LevelItem::Title::Get() const {
     return SettingsManager::Instance()->settings().language == SettingsManager::Settings::Language::Spanish ? spanish
-                                                                                                          : english;
+                                                                                                            : english;
 }
 
 void SelectLevelMenu::LevelItem::Reload() {

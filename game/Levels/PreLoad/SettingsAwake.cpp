@@ -1,8 +1,8 @@
 #include "Levels/PreLoad/SettingsAwake.h"
 
 #include "Core/Managers/SingeltonsManager.h"
-#include "engine/GameObject.h"
 #include "engine/GC.h"
+#include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 

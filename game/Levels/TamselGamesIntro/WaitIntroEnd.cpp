@@ -9,9 +9,7 @@
 
 namespace Gloamwick::OtherLevels {
 
-void WaitIntroEnd::RegisterOperations() {
-    engine::RegisterOperation<WaitIntroEnd>("Skip", &WaitIntroEnd::Skip);
-}
+void WaitIntroEnd::RegisterOperations() { engine::RegisterOperation<WaitIntroEnd>("Skip", &WaitIntroEnd::Skip); }
 
 void WaitIntroEnd::Start() { StartCoroutine(PlayIntro()); }
 

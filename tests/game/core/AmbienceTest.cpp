@@ -209,9 +209,8 @@ TEST_F(LightFlickTest, ADipStepsToTheFirstValuePastEachBoundAfterThePause) {
         EXPECT_LE(changes.front().at, kDt + kPause + 2 * kDt + kEps);
         ExpectCadence(changes, 0.1f);
 
-        const float lowest = std::min_element(changes.begin(), changes.end(), [](auto& a, auto& b) {
-                                 return a.value < b.value;
-                             })->value;
+        const float lowest =
+            std::min_element(changes.begin(), changes.end(), [](auto& a, auto& b) { return a.value < b.value; })->value;
         if (c.lamp.intensity > c.lamp.min) {
             EXPECT_LE(lowest, c.lamp.min);
             EXPECT_GT(lowest, c.lamp.min - 0.01f - kEps);
@@ -671,8 +670,7 @@ TEST_F(SceneChangerTest, EachChangerLoadsItsSceneAtTheEndOfTheFrame) {
          [](GameObject* go, SceneEvent& e) { go->AddComponent<SimpleChangeScene>()->BindChangeScene(e, kTarget); },
          kTarget},
         {"SimpleChangeEvent.Done",
-         [](GameObject* go, SceneEvent& e) { e.AddCall(go->AddComponent<SimpleChangeEvent>(), "Done"); },
-         "Main Menu"},
+         [](GameObject* go, SceneEvent& e) { e.AddCall(go->AddComponent<SimpleChangeEvent>(), "Done"); }, "Main Menu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,14 +11,14 @@
 #include "Core/Managers/SettingsManager.h"
 #include "Core/Singeltons/ErrorHandlePopUp.h"
 #include "Core/Singeltons/SingleSound2D.h"
+#include "StoredFiles.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
-#include "engine/SceneManager.h"
-#include "engine/UI/Text.h"
-#include "StoredFiles.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SceneManager.h"
+#include "engine/UI/Text.h"
 #include "game/menus/StartUpWindowsSeen.h"
 #include "support/FailingFileAccess.h"
 #include "support/Pointer.h"
@@ -182,7 +182,8 @@ TEST_P(StoreNoticeTest, ARealStartTellsWhatTheStoreMetOnceInThePlayersLanguage) 
         stored_files::WriteFile(t.dataDir() / "prefs.json.last-good", file);
     if (c.state == StoreState::NothingReadable) file = "\x01\x02 not a store";
     // An entry of the wrong form is dropped: the copy still holds it.
-    if (c.state == StoreState::EntryTakenFromCopy) file.replace(file.find("\"SaveData\":{\"string\""), 20, "\"SaveData\":{\"strinG\"");
+    if (c.state == StoreState::EntryTakenFromCopy)
+        file.replace(file.find("\"SaveData\":{\"string\""), 20, "\"SaveData\":{\"strinG\"");
     if (c.state != StoreState::Missing) stored_files::WriteFile(t.dataDir() / "prefs.json", file);
     if (c.state == StoreState::ReadFails) t.engine().Prefs().SetFileAccess(&readFails);
     t.engine().Prefs().Load();
@@ -245,8 +246,7 @@ const std::string kMissingEn =
 const std::string kMissingEs =
     "Faltaba tu progreso guardado, as\u00ed que se ha cargado su \u00faltima copia buena. Puede faltar lo que se "
     "guard\u00f3 despu\u00e9s de esa copia.";
-const std::string kSettingsLostEn =
-    "Your saved settings were damaged. What could not be read is back to its default.";
+const std::string kSettingsLostEn = "Your saved settings were damaged. What could not be read is back to its default.";
 const std::string kSettingsLostEs =
     "Tu configuraci\u00f3n guardada estaba da\u00f1ada. Lo que no se pudo leer ha vuelto a su valor por defecto.";
 
@@ -262,10 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreNoticeCase{"NothingReadableSpanish", StoreState::NothingReadable, "es", kLastGoodEs},
                       StoreNoticeCase{"ReadFailsEnglish", StoreState::ReadFails, "en", kBlockedEn},
                       StoreNoticeCase{"ReadFailsSpanish", StoreState::ReadFails, "es", kBlockedEs},
-                      StoreNoticeCase{"EntryTakenFromCopyEnglish", StoreState::EntryTakenFromCopy, "en",
-                                      kFromCopyEn},
-                      StoreNoticeCase{"EntryTakenFromCopySpanish", StoreState::EntryTakenFromCopy, "es",
-                                      kFromCopyEs},
+                      StoreNoticeCase{"EntryTakenFromCopyEnglish", StoreState::EntryTakenFromCopy, "en", kFromCopyEn},
+                      StoreNoticeCase{"EntryTakenFromCopySpanish", StoreState::EntryTakenFromCopy, "es", kFromCopyEs},
                       StoreNoticeCase{"MissingEnglish", StoreState::Missing, "en", kMissingEn},
                       StoreNoticeCase{"MissingSpanish", StoreState::Missing, "es", kMissingEs},
                       StoreNoticeCase{"SettingsDamagedEnglish", StoreState::SettingsDamaged, "en", kSettingsLostEn},
@@ -303,9 +301,11 @@ TEST_P(StoreLossNoticeTest, AStoreResetToNothingSaysWhereTheDamagedFileIsKept) {
     ASSERT_TRUE(popUp().PopUp_Window->activeSelf());
     const std::string text =
         Spanish() ? "No se pudo leer tu progreso guardado ni se encontr\u00f3 una copia buena, as\u00ed que el juego "
-                    "empieza de cero. El archivo da\u00f1ado se conserva como " + kept + "."
+                    "empieza de cero. El archivo da\u00f1ado se conserva como " +
+                        kept + "."
                   : "Your saved progress could not be read, and no good copy of it was found, so the game starts "
-                    "afresh. The damaged file is kept as " + kept + ".";
+                    "afresh. The damaged file is kept as " +
+                        kept + ".";
     EXPECT_EQ(popUp().txtError->text(), "Error:\n" + text);
 }
 

@@ -15,10 +15,10 @@
 #include "engine/GameObject.h"
 #include "engine/Operations.h"
 #include "engine/SceneManager.h"
+#include "engine/ServiceTestSupport.h"
 #include "engine/Time.h"
 #include "engine/UI/Color.h"
 #include "engine/UI/Image.h"
-#include "engine/ServiceTestSupport.h"
 #include "support/TestEngine.h"
 
 using namespace engine;
@@ -154,13 +154,13 @@ TEST_P(FadeDownRampStartTest, EndsAtTheFirstValueAtOrBelowMinus80) {
     EXPECT_FLOAT_EQ(Master(), GetParam().steps.empty() ? GetParam().start : GetParam().steps.back());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StartValues, FadeDownRampStartTest,
-    ::testing::Values(StartValueCase{"AlreadySilent", -80.0f, {}}, StartValueCase{"BelowSilent", -95.0f, {}},
-                      StartValueCase{"NotAWholeNumber", -40.5f, Steps(-41.5f, -80.5f)},
-                      StartValueCase{"JustAboveSilent", -79.5f, {-80.5f}},
-                      StartValueCase{"AboveFullVolume", 3.0f, Steps(2.0f, -80.0f)}),
-    [](const auto& tested) { return std::string(tested.param.label); });
+INSTANTIATE_TEST_SUITE_P(StartValues, FadeDownRampStartTest,
+                         ::testing::Values(StartValueCase{"AlreadySilent", -80.0f, {}},
+                                           StartValueCase{"BelowSilent", -95.0f, {}},
+                                           StartValueCase{"NotAWholeNumber", -40.5f, Steps(-41.5f, -80.5f)},
+                                           StartValueCase{"JustAboveSilent", -79.5f, {-80.5f}},
+                                           StartValueCase{"AboveFullVolume", 3.0f, Steps(2.0f, -80.0f)}),
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(FadeSystemTest, FadeInWithoutAudioStopsARunningUpRampWhereItIs) {
     Begin();
@@ -271,11 +271,9 @@ TEST_P(FadeOnStartTest, StartMakesTheOverlayBlackThenRunsTheChosenFade) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, FadeOnStartTest,
     ::testing::Values(StartCase{"None", PlayOnStart::None, true, "Black", {}, 1.0f},
-                      StartCase{"FadeOutWithAudio", PlayOnStart::FadeOut, true, "FadeOut",
-                                Steps(-80.0f, 0.0f), 0.0f},
+                      StartCase{"FadeOutWithAudio", PlayOnStart::FadeOut, true, "FadeOut", Steps(-80.0f, 0.0f), 0.0f},
                       StartCase{"FadeOutWithoutAudio", PlayOnStart::FadeOut, false, "FadeOut", {}, 0.0f},
-                      StartCase{"FadeInWithAudio", PlayOnStart::FadeIn, true, "FadeIn",
-                                Steps(-1.0f, -80.0f), 1.0f},
+                      StartCase{"FadeInWithAudio", PlayOnStart::FadeIn, true, "FadeIn", Steps(-1.0f, -80.0f), 1.0f},
                       StartCase{"FadeInWithoutAudio", PlayOnStart::FadeIn, false, "FadeIn", {}, 1.0f}),
     [](const auto& tested) { return std::string(tested.param.label); });
 

@@ -16,10 +16,10 @@
 #include "StoredFiles.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
-#include "engine/SceneManager.h"
 #include "engine/GameServices.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SceneManager.h"
 #include "support/TestEngine.h"
 
 using namespace engine;
@@ -70,19 +70,12 @@ protected:
 
 TEST_F(GPGSManagerTest, ShippedCatalogueLoadsEveryIdentifierOnceAndWritesNothing) {
     Boot();
-    std::vector<std::string> ids = {AchievementsIDs::AUCH,
-                                    AchievementsIDs::ThisSoundsFamiliar,
-                                    AchievementsIDs::PleaseRuskelDontBeAngry,
-                                    AchievementsIDs::ThisBegins,
-                                    AchievementsIDs::GoldenVoice,
-                                    AchievementsIDs::Claustrophobia,
-                                    AchievementsIDs::SpecialCake,
-                                    AchievementsIDs::IDontWantPizza,
-                                    AchievementsIDs::CupcakeRecipe,
-                                    AchievementsIDs::SeeYouNextTime,
-                                    AchievementsIDs::Q42023NOV,
-                                    "No More Fans",
-                                    AchievementsIDs::ImOnTheNet()};
+    std::vector<std::string> ids = {
+        AchievementsIDs::AUCH,           AchievementsIDs::ThisSoundsFamiliar, AchievementsIDs::PleaseRuskelDontBeAngry,
+        AchievementsIDs::ThisBegins,     AchievementsIDs::GoldenVoice,        AchievementsIDs::Claustrophobia,
+        AchievementsIDs::SpecialCake,    AchievementsIDs::IDontWantPizza,     AchievementsIDs::CupcakeRecipe,
+        AchievementsIDs::SeeYouNextTime, AchievementsIDs::Q42023NOV,          "No More Fans",
+        AchievementsIDs::ImOnTheNet()};
     EXPECT_FALSE(AchievementsIDs::ImOnTheNet().empty());
     for (const auto& id : ids) EXPECT_NE(Get(id), nullptr) << id;
     EXPECT_EQ(manager().GetAchievements().size(), ids.size());
@@ -219,20 +212,32 @@ TEST_P(SignInTest, SilentFirstThenInteractive) {
     EXPECT_EQ(signIns, c.calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SignIn, SignInTest,
-    ::testing::Values(
-        SignInCase{"SilentSucceeds", {SignInStatus::Success}, {}, GPGSManager::LoginStatus::Connected, 0,
-                   {"IsAuthenticated", "SignInSilently"}},
-        SignInCase{"InteractiveSucceeds", {SignInStatus::Canceled}, {SignInStatus::Success},
-                   GPGSManager::LoginStatus::Connected, 0, {"IsAuthenticated", "SignInSilently", "SignInInteractively"}},
-        SignInCase{"InteractiveFails", {SignInStatus::InternalError}, {SignInStatus::InternalError},
-                   GPGSManager::LoginStatus::Disconnected, 1,
-                   {"IsAuthenticated", "SignInSilently", "SignInInteractively"}},
-        SignInCase{"InteractiveCancelled", {SignInStatus::Canceled}, {SignInStatus::Canceled},
-                   GPGSManager::LoginStatus::Disconnected, 0,
-                   {"IsAuthenticated", "SignInSilently", "SignInInteractively"}}),
-    [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(SignIn, SignInTest,
+                         ::testing::Values(SignInCase{"SilentSucceeds",
+                                                      {SignInStatus::Success},
+                                                      {},
+                                                      GPGSManager::LoginStatus::Connected,
+                                                      0,
+                                                      {"IsAuthenticated", "SignInSilently"}},
+                                           SignInCase{"InteractiveSucceeds",
+                                                      {SignInStatus::Canceled},
+                                                      {SignInStatus::Success},
+                                                      GPGSManager::LoginStatus::Connected,
+                                                      0,
+                                                      {"IsAuthenticated", "SignInSilently", "SignInInteractively"}},
+                                           SignInCase{"InteractiveFails",
+                                                      {SignInStatus::InternalError},
+                                                      {SignInStatus::InternalError},
+                                                      GPGSManager::LoginStatus::Disconnected,
+                                                      1,
+                                                      {"IsAuthenticated", "SignInSilently", "SignInInteractively"}},
+                                           SignInCase{"InteractiveCancelled",
+                                                      {SignInStatus::Canceled},
+                                                      {SignInStatus::Canceled},
+                                                      GPGSManager::LoginStatus::Disconnected,
+                                                      0,
+                                                      {"IsAuthenticated", "SignInSilently", "SignInInteractively"}}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(GPGSManagerTest, OfflineClientLeavesThePlayerDisconnectedQuietly) {
     GameServices::SetClient(nullptr);
@@ -315,13 +320,14 @@ TEST_P(DamagedListTest, KeepsTheEntriesBeforeTheDamageAndACopyBeforeTheFirstStor
 
 INSTANTIATE_TEST_SUITE_P(
     Damaged, DamagedListTest,
-    ::testing::Values(
-        DamagedListCase{"CutInsideItsLastEntry", stored_files::kUnlocks.substr(0, stored_files::kUnlocks.size() - 10),
-                        {"Claustrophobia", "Golden Voice", "Special Cake"}},
-        DamagedListCase{"SpoiltInTheMiddle", R"([{"id":"AUCH!","status":3},@@,{"id":"Golden Voice","status":3}])",
-                        {"AUCH!"}},
-        DamagedListCase{"CutInsideItsFirstEntry", R"([{"id":"AUCH!","sta)", {}},
-        DamagedListCase{"NotAList", R"({"id":"AUCH!","status":3})", {}}),
+    ::testing::Values(DamagedListCase{"CutInsideItsLastEntry",
+                                      stored_files::kUnlocks.substr(0, stored_files::kUnlocks.size() - 10),
+                                      {"Claustrophobia", "Golden Voice", "Special Cake"}},
+                      DamagedListCase{"SpoiltInTheMiddle",
+                                      R"([{"id":"AUCH!","status":3},@@,{"id":"Golden Voice","status":3}])",
+                                      {"AUCH!"}},
+                      DamagedListCase{"CutInsideItsFirstEntry", R"([{"id":"AUCH!","sta)", {}},
+                      DamagedListCase{"NotAList", R"({"id":"AUCH!","status":3})", {}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 // Without a copy, what the damage hid would be lost for good: the list is
@@ -348,8 +354,8 @@ TEST_F(GPGSManagerTest, UnreadableStoredEntriesCostOnlyThemselves) {
     EXPECT_TRUE(FindObjectOfType<SingeltonsManager>()->isInitialized());
     EXPECT_EQ(Get(AchievementsIDs::AUCH)->status, Status::Completed);
     EXPECT_EQ(Get(AchievementsIDs::CupcakeRecipe)->status, Status::Completed);
-    for (const char* name : {"[This Begins]", "numero 3", "[Claustrophobia]", "[Special Cake]", "[Golden Voice]",
-                             "numero 7", "numero 8"})
+    for (const char* name :
+         {"[This Begins]", "numero 3", "[Claustrophobia]", "[Special Cake]", "[Golden Voice]", "numero 7", "numero 8"})
         EXPECT_EQ(t.log().Count(std::string("Logro guardado ignorado ") + name + ": le falta un id o un estado valido",
                                 LogType::Warning),
                   1)
@@ -478,9 +484,9 @@ TEST_F(OwnCatalogueTest, NumbersBeyondTheirFieldsRefuseTheirAssetWithALogLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(Get(c.id) != nullptr, c.loads);
-        EXPECT_EQ(t.log().Contains("Common/" + std::string(c.id) + " (achievement [" + c.id +
-                                   "]) is not an achievement"),
-                  !c.loads);
+        EXPECT_EQ(
+            t.log().Contains("Common/" + std::string(c.id) + " (achievement [" + c.id + "]) is not an achievement"),
+            !c.loads);
     }
     ASSERT_NE(Get("fraction-order"), nullptr);
     EXPECT_EQ(Get("fraction-order")->order, 3);

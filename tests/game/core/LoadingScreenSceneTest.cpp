@@ -7,12 +7,12 @@
 #include "Levels/LoadingScreen/LoadingScreenInstance.h"
 #include "Scenes/Scenes.h"
 #include "engine/Audio/AudioMixer.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
 #include "engine/GC.h"
+#include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Sprite.h"
 #include "engine/UI/Text.h"
@@ -26,7 +26,8 @@ namespace {
 
 void RegisterStandIn(const std::string& name) {
     // Only where the game has no such scene yet, so the real one wins.
-    if (!SceneManager::HasScene(name)) SceneManager::RegisterScene(name, [name] { GameObject::Create(name + " marker"); });
+    if (!SceneManager::HasScene(name))
+        SceneManager::RegisterScene(name, [name] { GameObject::Create(name + " marker"); });
 }
 
 class LoadingScreenSceneTest : public ::testing::Test {
@@ -67,10 +68,12 @@ TEST_F(LoadingScreenSceneTest, FullVisitKeepsItsMinimumStayAndShowsTheProgressTe
 
     std::vector<std::string> texts;
     Ref<Text> label = Instance()->percentageTxT;
-    const bool arrived = t.RunUntil([&] {
-        if (label && (texts.empty() || texts.back() != label->text())) texts.push_back(label->text());
-        return SceneManager::GetActiveSceneName() == "Loading Target";
-    }, 60.0);
+    const bool arrived = t.RunUntil(
+        [&] {
+            if (label && (texts.empty() || texts.back() != label->text())) texts.push_back(label->text());
+            return SceneManager::GetActiveSceneName() == "Loading Target";
+        },
+        60.0);
     ASSERT_TRUE(arrived);
     const double stay = Time::timeAsDouble() - began;
     EXPECT_GE(stay, 6.0 + 3.0 + fadeLength + 1.0);

@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,9 +54,9 @@ void BuildMenu() {
     auto* holder = GameObject::Create("SingeltonsManager");
     Object::DontDestroyOnLoad(holder);
     g_loading = Gloamwick::Scenes::BuildLoadingScreen(holder);
-    g_fade = g_withFade ? Gloamwick::Scenes::BuildFadeSystem(GameObject::Create("Canvas"),
-                                                             FadeSystem::PlayOnStart::None)
-                        : nullptr;
+    g_fade = g_withFade
+                 ? Gloamwick::Scenes::BuildFadeSystem(GameObject::Create("Canvas"), FadeSystem::PlayOnStart::None)
+                 : nullptr;
     g_driver = GameObject::Create("Driver")->AddComponent<DuringFrame>();
 }
 

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Managers/SaveDataManager.h"
-#include "StoredFiles.h"
 #include "Core/Managers/SingeltonsManager.h"
 #include "Scenes/Scenes.h"
+#include "StoredFiles.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "support/FailingFileAccess.h"
@@ -27,7 +27,8 @@ namespace {
 constexpr const char* kDefaults =
     R"({"SavedLevelNormal":1,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})";
 constexpr const char* kNoData = "No se encontraron datos guardados. Se han establecido valores predeterminados.";
-constexpr const char* kLegacy = "Se ha detectado un guardado con formato antiguo, este se ha convertido al nuevo formato.";
+constexpr const char* kLegacy =
+    "Se ha detectado un guardado con formato antiguo, este se ha convertido al nuevo formato.";
 
 std::string Record(int normal) {
     return R"({"SavedLevelNormal":)" + std::to_string(normal) +
@@ -80,19 +81,22 @@ TEST_P(LegacyMigrationTest, OlderLevelKeyIsMovedOverOnceAndDeleted) {
 
 INSTANTIATE_TEST_SUITE_P(Legacy, LegacyMigrationTest,
                          ::testing::Values(LegacyCase{"NoRecord", nullptr, 3, 3, true},
-                                           LegacyCase{"LowerThanStored", "{\"SavedLevelNormal\":3,\"SavedLevelHard\":1,"
-                                                                         "\"easterEggs\":{\"Grumbo\":false,\"Quibbet\":"
-                                                                         "false,\"Drossa\":false}}",
+                                           LegacyCase{"LowerThanStored",
+                                                      "{\"SavedLevelNormal\":3,\"SavedLevelHard\":1,"
+                                                      "\"easterEggs\":{\"Grumbo\":false,\"Quibbet\":"
+                                                      "false,\"Drossa\":false}}",
                                                       2, 2, true},
-                                           LegacyCase{"EqualToStored", "{\"SavedLevelNormal\":2,\"SavedLevelHard\":1,"
-                                                                       "\"easterEggs\":{\"Grumbo\":false,\"Quibbet\":"
-                                                                       "false,\"Drossa\":false}}",
+                                           LegacyCase{"EqualToStored",
+                                                      "{\"SavedLevelNormal\":2,\"SavedLevelHard\":1,"
+                                                      "\"easterEggs\":{\"Grumbo\":false,\"Quibbet\":"
+                                                      "false,\"Drossa\":false}}",
                                                       2, 2, false}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SaveDataManagerTest, StoredRecordIsLoadedAndNotWrittenBack) {
-    PlayerPrefs::SetString("SaveData",
-                           R"({"SavedLevelNormal":3,"SavedLevelHard":2,"easterEggs":{"Grumbo":true,"Quibbet":false,"Drossa":true}})");
+    PlayerPrefs::SetString(
+        "SaveData",
+        R"({"SavedLevelNormal":3,"SavedLevelHard":2,"easterEggs":{"Grumbo":true,"Quibbet":false,"Drossa":true}})");
     Boot();
     EXPECT_EQ(t.log().Count("Datos cargados", LogType::Log), 1);
     EXPECT_EQ(t.log().Count("Datos guardados"), 0);
@@ -155,12 +159,15 @@ TEST_P(DamagedRecordTest, KeepsWhatIsWholeAndACopyBeforeTheFirstSaveOverIt) {
 INSTANTIATE_TEST_SUITE_P(
     Damaged, DamagedRecordTest,
     ::testing::Values(
-        DamagedRecordCase{"CutInsideTheSecrets", stored_files::kProgress.substr(0, stored_files::kProgress.size() - 10),
-                          R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":true,"Quibbet":true,"Drossa":false}})"},
-        DamagedRecordCase{"CutInsideTheLevels", R"({"SavedLevelNormal":3,"SavedLevelHa)",
-                          R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})"},
-        DamagedRecordCase{"SpoiltInTheMiddle", R"({"SavedLevelNormal":2,"SavedLevelHard":@,"easterEggs":{"Grumbo":true}})",
-                          R"({"SavedLevelNormal":2,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})"},
+        DamagedRecordCase{
+            "CutInsideTheSecrets", stored_files::kProgress.substr(0, stored_files::kProgress.size() - 10),
+            R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":true,"Quibbet":true,"Drossa":false}})"},
+        DamagedRecordCase{
+            "CutInsideTheLevels", R"({"SavedLevelNormal":3,"SavedLevelHa)",
+            R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})"},
+        DamagedRecordCase{
+            "SpoiltInTheMiddle", R"({"SavedLevelNormal":2,"SavedLevelHard":@,"easterEggs":{"Grumbo":true}})",
+            R"({"SavedLevelNormal":2,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})"},
         DamagedRecordCase{"CutAfterAFieldOfTheWrongType", R"({"SavedLevelNormal":"three")", kDefaults},
         DamagedRecordCase{"NotAnObject", "[3]", kDefaults}),
     [](const auto& tested) { return std::string(tested.param.name); });
@@ -210,24 +217,42 @@ TEST_P(StoredProgressTest, EachFieldOutsideItsTypeOrRangeFallsBackAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Stored, StoredProgressTest,
     ::testing::Values(
-        StoredProgressCase{"AllGood", R"({"SavedLevelNormal":3,"SavedLevelHard":2,"easterEggs":{"Grumbo":true}})",
-                           R"({"SavedLevelNormal":3,"SavedLevelHard":2,"easterEggs":{"Grumbo":true,"Quibbet":false,"Drossa":false}})", 0},
-        StoredProgressCase{"FractionalLevel", R"({"SavedLevelNormal":3.7,"SavedLevelHard":2,"easterEggs":{"Grumbo":true}})",
-                           R"({"SavedLevelNormal":1,"SavedLevelHard":2,"easterEggs":{"Grumbo":true,"Quibbet":false,"Drossa":false}})", 1},
-        StoredProgressCase{"HugeLevel", R"({"SavedLevelNormal":1e300,"SavedLevelHard":3})",
-                           R"({"SavedLevelNormal":1,"SavedLevelHard":3,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})", 1},
-        StoredProgressCase{"LevelTooLargeToRead", R"({"SavedLevelNormal":2,"SavedLevelHard":-1e400})",
-                           R"({"SavedLevelNormal":2,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})", 1},
-        StoredProgressCase{"LevelsOutOfRange", R"({"SavedLevelNormal":4,"SavedLevelHard":0,"easterEggs":{"Drossa":true}})",
-                           R"({"SavedLevelNormal":1,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":true}})", 1},
-        StoredProgressCase{"LevelBeyond64Bits", R"({"SavedLevelNormal":18446744073709551615,"SavedLevelHard":2})",
-                           R"({"SavedLevelNormal":1,"SavedLevelHard":2,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})", 1},
-        StoredProgressCase{"LevelAsText", R"({"SavedLevelNormal":"3","SavedLevelHard":2})",
-                           R"({"SavedLevelNormal":1,"SavedLevelHard":2,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})", 1},
-        StoredProgressCase{"FlagNotABool", R"({"SavedLevelNormal":3,"easterEggs":{"Grumbo":true,"Quibbet":1}})",
-                           R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":true,"Quibbet":false,"Drossa":false}})", 1},
-        StoredProgressCase{"SecretsNotAnObject", R"({"SavedLevelNormal":3,"easterEggs":true})",
-                           R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})", 1}),
+        StoredProgressCase{
+            "AllGood", R"({"SavedLevelNormal":3,"SavedLevelHard":2,"easterEggs":{"Grumbo":true}})",
+            R"({"SavedLevelNormal":3,"SavedLevelHard":2,"easterEggs":{"Grumbo":true,"Quibbet":false,"Drossa":false}})",
+            0},
+        StoredProgressCase{
+            "FractionalLevel", R"({"SavedLevelNormal":3.7,"SavedLevelHard":2,"easterEggs":{"Grumbo":true}})",
+            R"({"SavedLevelNormal":1,"SavedLevelHard":2,"easterEggs":{"Grumbo":true,"Quibbet":false,"Drossa":false}})",
+            1},
+        StoredProgressCase{
+            "HugeLevel", R"({"SavedLevelNormal":1e300,"SavedLevelHard":3})",
+            R"({"SavedLevelNormal":1,"SavedLevelHard":3,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})",
+            1},
+        StoredProgressCase{
+            "LevelTooLargeToRead", R"({"SavedLevelNormal":2,"SavedLevelHard":-1e400})",
+            R"({"SavedLevelNormal":2,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})",
+            1},
+        StoredProgressCase{
+            "LevelsOutOfRange", R"({"SavedLevelNormal":4,"SavedLevelHard":0,"easterEggs":{"Drossa":true}})",
+            R"({"SavedLevelNormal":1,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":true}})",
+            1},
+        StoredProgressCase{
+            "LevelBeyond64Bits", R"({"SavedLevelNormal":18446744073709551615,"SavedLevelHard":2})",
+            R"({"SavedLevelNormal":1,"SavedLevelHard":2,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})",
+            1},
+        StoredProgressCase{
+            "LevelAsText", R"({"SavedLevelNormal":"3","SavedLevelHard":2})",
+            R"({"SavedLevelNormal":1,"SavedLevelHard":2,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})",
+            1},
+        StoredProgressCase{
+            "FlagNotABool", R"({"SavedLevelNormal":3,"easterEggs":{"Grumbo":true,"Quibbet":1}})",
+            R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":true,"Quibbet":false,"Drossa":false}})",
+            1},
+        StoredProgressCase{
+            "SecretsNotAnObject", R"({"SavedLevelNormal":3,"easterEggs":true})",
+            R"({"SavedLevelNormal":3,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":false,"Drossa":false}})",
+            1}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(SaveDataManagerTest, OlderLevelKeyOutOfRangeKeepsTheStoredLevel) {
@@ -243,8 +268,8 @@ TEST_F(SaveDataManagerTest, OlderLevelKeyOutOfRangeKeepsTheStoredLevel) {
 TEST_F(SaveDataManagerTest, AStoreThatCannotBeReadIsNeverSavedOver) {
     const std::string stored = nlohmann::json{{"SaveData", {{"string", Record(3)}}}}.dump();
     std::ofstream(t.dataDir() / "prefs.json") << stored;
-    for (const auto& [call, error] : {std::pair{FailingFileAccess::Call::Open, EMFILE},
-                                      std::pair{FailingFileAccess::Call::Read, EIO}}) {
+    for (const auto& [call, error] :
+         {std::pair{FailingFileAccess::Call::Open, EMFILE}, std::pair{FailingFileAccess::Call::Read, EIO}}) {
         FailingFileAccess failing(call, error, 1);
         t.engine().Prefs().SetFileAccess(&failing);
         t.engine().Prefs().Load();
@@ -270,8 +295,9 @@ TEST(SaveDataRecordTest, RoundTripsAndKeepsDefaultsForMissingFields) {
     EXPECT_EQ(SaveDataManager::SaveData::FromJson("{\"SavedLevelNormal\":2}").ToJson(), Record(2));
     EXPECT_THROW(SaveDataManager::SaveData::FromJson("[]"), std::exception);
     EXPECT_THROW(SaveDataManager::SaveData::FromJson("{\"SavedLevelNormal\":"), std::exception);
-    EXPECT_EQ(SaveDataManager::SaveData::Salvage("{\"SavedLevelNormal\":2,\"easterEggs\":{\"Quibbet\":true,").ToJson(),
-              R"({"SavedLevelNormal":2,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":true,"Drossa":false}})");
+    EXPECT_EQ(
+        SaveDataManager::SaveData::Salvage("{\"SavedLevelNormal\":2,\"easterEggs\":{\"Quibbet\":true,").ToJson(),
+        R"({"SavedLevelNormal":2,"SavedLevelHard":1,"easterEggs":{"Grumbo":false,"Quibbet":true,"Drossa":false}})");
 
     std::vector<std::string> fellBack;
     SaveDataManager::SaveData::FromJson(R"({"SavedLevelNormal":3.5,"easterEggs":{"Drossa":"yes"}})", &fellBack);

@@ -8,8 +8,8 @@
 #include "Core/Managers/SingeltonsManager.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
-#include "engine/SceneManager.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SceneManager.h"
 #include "support/TestEngine.h"
 
 using namespace engine;

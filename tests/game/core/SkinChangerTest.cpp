@@ -53,7 +53,7 @@ struct SkinAssets {
     MaterialPtr defaultBody = Lit("Default Body", "Default_Emission");
     MaterialPtr defaultEyes = Lit("Default Eyes", "Eyes_Emission");
     MaterialPtr goldBody = Lit("Gold Body", "Gold_Emission");
-    MaterialPtr goldTrim = Lit("Gold Trim", std::nullopt);  // emissive property, no texture
+    MaterialPtr goldTrim = Lit("Gold Trim", std::nullopt);             // emissive property, no texture
     MaterialPtr goldCloth = std::make_shared<Material>("Gold Cloth");  // no emission property at all
 };
 SkinAssets* g_assets = nullptr;
@@ -161,7 +161,7 @@ TEST_F(SkinChangerTest, TheModelIsShownForTheChangeAndKeepsItsOwnActiveFlag) {
         const char* what;
         bool modelActive;
         bool parentActive;
-        int enables;   // during the change
+        int enables;  // during the change
         int disables;
     };
     const std::vector<Case> cases = {
@@ -228,14 +228,18 @@ TEST_F(SkinChangerTest, AConfigurationErrorLogsOneLineAndChangesNothing) {
          "Skin (gold) not found or not configured"},
         {"a skin with no materials", [](SkinChanger& s, Character&) { s.skins[1].materials.clear(); }, "Gold",
          "Skin (Gold) not found or not configured"},
-        {"the defaults only",
-         [](SkinChanger& s, Character&) { s.skins = SkinChanger().skins; }, "Default",
+        {"the defaults only", [](SkinChanger& s, Character&) { s.skins = SkinChanger().skins; }, "Default",
          "Skin (Default) not found or not configured"},
         {"the name twice",
-         [](SkinChanger& s, Character&) { s.skins.push_back({"Gold", {std::make_shared<Material>("Fake Gold")}}); },
+         [](SkinChanger& s, Character&) {
+             s.skins.push_back({"Gold", {std::make_shared<Material>("Fake Gold")}});
+         },
          "Gold", "Skin (Gold) is configured more than once"},
-        {"the name twice, once empty", [](SkinChanger& s, Character&) { s.skins.push_back({"Gold", {}}); }, "Gold",
-         "Skin (Gold) is configured more than once"},
+        {"the name twice, once empty",
+         [](SkinChanger& s, Character&) {
+             s.skins.push_back({"Gold", {}});
+         },
+         "Gold", "Skin (Gold) is configured more than once"},
     };
     for (const Case& c : cases) {
         t.engine().LoadFirstScene("Skin Changer Test");

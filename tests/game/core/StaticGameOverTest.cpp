@@ -10,9 +10,9 @@
 #include "Scenes/SceneGameOver.h"
 #include "Scenes/Scenes.h"
 #include "engine/GameObject.h"
-#include "engine/SceneManager.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SceneManager.h"
 #include "engine/UI/EventSystem.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RawImage.h"
@@ -92,12 +92,14 @@ TEST_F(StaticGameOverTest, StaticFadesInOverOneHundredAndOneFramesThenTheMenuCom
     Ref<VideoPlayer> video = screen().video;
     std::vector<float> alphas;
     int videoStarted = -1;
-    ASSERT_TRUE(t.RunUntil([&] {
-        if (videoStarted < 0 && video->isPlaying()) videoStarted = Time::frameCount();
-        if (render->gameObject()->activeSelf() && (alphas.empty() || alphas.back() != render->color().a))
-            alphas.push_back(render->color().a);
-        return MenuShown();
-    }, 10.0));
+    ASSERT_TRUE(t.RunUntil(
+        [&] {
+            if (videoStarted < 0 && video->isPlaying()) videoStarted = Time::frameCount();
+            if (render->gameObject()->activeSelf() && (alphas.empty() || alphas.back() != render->color().a))
+                alphas.push_back(render->color().a);
+            return MenuShown();
+        },
+        10.0));
     EXPECT_EQ(videoStarted - playedAt, 31) << "right after the 1 s wait";
     ASSERT_EQ(alphas.size(), 102u) << "101 steps and the final opaque white";
     EXPECT_EQ(alphas.front(), 0.0f);

@@ -29,16 +29,17 @@ TEST_P(DamagedTextTest, KeepsWhatTheTextCompletesBeforeTheDamage) {
     EXPECT_EQ(read.damage.empty(), c.whole) << read.damage;
 }
 
-const std::string kList = R"([{"id":"AUCH!","status":3},{"id":"This Begins","status":0},{"id":"Golden Voice","status":3}])";
+const std::string kList =
+    R"([{"id":"AUCH!","status":3},{"id":"This Begins","status":0},{"id":"Golden Voice","status":3}])";
 const std::string kRecord =
     R"({"SavedLevelNormal":3,"SavedLevelHard":2,"easterEggs":{"Grumbo":true,"Quibbet":true,"Drossa":true}})";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DamagedTextTest,
     ::testing::Values(
-        DamagedTextCase{"WholeList", kList, Unfinished::DropBelowTop,
-                        R"([{"id":"AUCH!","status":3},{"id":"This Begins","status":0},{"id":"Golden Voice","status":3}])",
-                        true},
+        DamagedTextCase{
+            "WholeList", kList, Unfinished::DropBelowTop,
+            R"([{"id":"AUCH!","status":3},{"id":"This Begins","status":0},{"id":"Golden Voice","status":3}])", true},
         DamagedTextCase{"ListCutInsideItsLastEntry", kList.substr(0, kList.size() - 10), Unfinished::DropBelowTop,
                         R"([{"id":"AUCH!","status":3},{"id":"This Begins","status":0}])", false},
         DamagedTextCase{"ListCutRightAfterAnEntry", kList.substr(0, kList.size() - 1), Unfinished::DropBelowTop,
@@ -50,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                         Unfinished::DropBelowTop, R"([{"id":"AUCH!","status":3}])", false},
         DamagedTextCase{"NumberCutAtTheEndMayHaveLostDigits", R"([{"id":"a","status":3},{"id":"b","status":31)",
                         Unfinished::KeepMembers, R"([{"id":"a","status":3},{"id":"b"}])", false},
-        DamagedTextCase{"NumberBeforeACutNumberIsKept", R"({"a":1,"b":-1.5e)", Unfinished::KeepMembers,
-                        R"({"a":1})", false},
+        DamagedTextCase{"NumberBeforeACutNumberIsKept", R"({"a":1,"b":-1.5e)", Unfinished::KeepMembers, R"({"a":1})",
+                        false},
         DamagedTextCase{"NumberEndedBeforeTheDamageIsKept", R"({"SavedLevelNormal":3,@)", Unfinished::KeepMembers,
                         R"({"SavedLevelNormal":3})", false},
         DamagedTextCase{"RecordCutInsideItsSecrets", kRecord.substr(0, kRecord.size() - 10), Unfinished::KeepMembers,
@@ -61,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                         R"({"SavedLevelNormal":3})", false},
         DamagedTextCase{"NestedTooDeep", std::string(65, '[') + std::string(65, ']'), Unfinished::KeepMembers,
                         std::string(64, '[') + std::string(64, ']'), false},
-        DamagedTextCase{"TrailingGarbageAfterAWholeValue", R"({"a":1}x)", Unfinished::KeepMembers, R"({"a":1})",
-                        false},
+        DamagedTextCase{"TrailingGarbageAfterAWholeValue", R"({"a":1}x)", Unfinished::KeepMembers, R"({"a":1})", false},
         DamagedTextCase{"NothingBeforeTheDamage", "@", Unfinished::DropBelowTop, "null", false},
         DamagedTextCase{"Empty", "", Unfinished::DropBelowTop, "null", false}),
     [](const auto& tested) { return std::string(tested.param.name); });

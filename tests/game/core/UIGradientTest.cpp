@@ -256,9 +256,14 @@ TEST_F(UIGradientEffectTest, ADisabledEffectCalledDirectlyChangesNothing) {
 }
 
 TEST_F(UIGradientEffectTest, ZeroDegreesRunsFromColor2AtTheBottomToColor1AtTheTop) {
-    ProbeGraphic* g = Probe({{-100, -25}, {0, -25}, {100, -25},  // bottom edge
-                             {-100, 25}, {30, 25}, {100, 25},    // top edge
-                             {-100, 0}, {50, 0}});               // mid-height
+    ProbeGraphic* g = Probe({{-100, -25},
+                             {0, -25},
+                             {100, -25},  // bottom edge
+                             {-100, 25},
+                             {30, 25},
+                             {100, 25},  // top edge
+                             {-100, 0},
+                             {50, 0}});  // mid-height
     auto* fx = AddTo<UIGradient>(g);
     EXPECT_EQ(fx->m_angle, 0.0f);
     EXPECT_TRUE(fx->m_ignoreRatio);
@@ -367,7 +372,7 @@ TEST_F(UIGradientEffectTest, CornersTakeTheirColoursAndTheCentreTheirAverage) {
 
 TEST_F(UIGradientEffectTest, TextGradientRepeatsOnEveryCharacter) {
     Text* text = GameObject::Create("title")->AddComponent<Text>();
-    text->SetText("Achievement");  // 11 characters...
+    text->SetText("Achievement");         // 11 characters...
     text->SetText("<b>Trophy</b> 1234");  // ...then 10, markup and space excluded
     auto* fx = text->gameObject()->AddComponent<UITextGradient>();
     fx->m_color1 = Color::red;
@@ -427,8 +432,7 @@ TEST_F(UIGradientEffectTest, ACollapsedRectangleIsLeftAsTheGraphicMadeIt) {
     const Case sizes[] = {{0, 50}, {200, 0}, {0, 0}};
     for (const auto& size : sizes) {
         for (const char* effect : {"UIGradient", "UICornersGradient"}) {
-            SCOPED_TRACE(std::string(effect) + " on " + std::to_string(size.width) + "x" +
-                         std::to_string(size.height));
+            SCOPED_TRACE(std::string(effect) + " on " + std::to_string(size.width) + "x" + std::to_string(size.height));
             auto make = [&](const char* name) {
                 Image* image = GameObject::Create(name)->AddComponent<Image>();
                 image->SetSize(size.width, size.height);

@@ -1,5 +1,5 @@
-#include "Level1Fixture.h"
 #include "CarefulPlayer.h"
+#include "Level1Fixture.h"
 
 #include <array>
 #include <cstdio>
@@ -80,8 +80,7 @@ TEST_P(ControllerWinTest, ACarefulPlayerWinsTheNightInFourToSixMinutes) {
     Open(1);
     const float startedAt = engine::Time::time();
     CarefulPlayer careful(t, game());
-    while (careful.Act() && engine::Time::time() - startedAt < 900.0f) {
-    }
+    while (careful.Act() && engine::Time::time() - startedAt < 900.0f) {}
     ASSERT_TRUE(game().isGameOver());
     const float night = engine::Time::time() - startedAt;
     EXPECT_EQ(pc().pTotal(), 100) << "lost after " << night << " s at " << pc().pTotal() << "%";
@@ -203,8 +202,7 @@ TEST_F(ControllerTest, AnUntouchedNightEndsInVantrelsAttack) {
 TEST_F(ControllerTest, TheCarefulNightPlayedByTheExecutableReachesTheNextLevel) {
     Open(1);
     CarefulPlayer careful(t, game());
-    while (careful.Act() && engine::Time::time() < 900.0f) {
-    }
+    while (careful.Act() && engine::Time::time() < 900.0f) {}
     ASSERT_EQ(pc().pTotal(), 100);
     const double night = engine::Time::timeAsDouble();
 

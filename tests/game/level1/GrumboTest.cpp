@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <memory>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "Core/Managers/SettingsManager.h"
 #include "Core/Others/StaticGameOver.h"
@@ -14,6 +14,7 @@
 #include "Levels/Level1/Gameplay/GameController.h"
 #include "Levels/Level1/Gameplay/PC.h"
 #include "Levels/Level1/Gameplay/Player.h"
+#include "LoneCharacterTest.h"
 #include "Scenes/Scenes.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/GameObject.h"
@@ -25,7 +26,6 @@
 #include "engine/UI/Text.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
-#include "LoneCharacterTest.h"
 
 using namespace engine;
 using engine::testing::Click;
@@ -45,12 +45,15 @@ namespace {
 class GrumboTest : public level1test::LoneCharacterTest {
 protected:
     void Open(double fps = 31.0, const std::function<void(GameController&)>& tune = {}) {
-        Boot(fps, [](GameController& g) {
-            g._pc->chargeDelay = 0.001f;
-            g._grumbo->timeForSpawn = 3.0f;
-            g._ruskel->active = false;
-            g._vantrel->active = false;
-        }, tune);
+        Boot(
+            fps,
+            [](GameController& g) {
+                g._pc->chargeDelay = 0.001f;
+                g._grumbo->timeForSpawn = 3.0f;
+                g._ruskel->active = false;
+                g._vantrel->active = false;
+            },
+            tune);
     }
 
     GameController::Grumbo& grumbo() { return *game->_grumbo; }
@@ -64,12 +67,12 @@ protected:
     // Every laugh heard so far, from both halls and the 2D player.
     int Laughs(const std::string& prefix) {
         int n = 0;
-        for (AudioSource* source : {game->_leftHall.get(), game->_rightHall.get(), SingleSound2D::Instance()->output.get()})
+        for (AudioSource* source :
+             {game->_leftHall.get(), game->_rightHall.get(), SingleSound2D::Instance()->output.get()})
             for (const auto& played : source->played()) n += played.clip.rfind(prefix, 0) == 0;
         return n;
     }
     double Frame() const { return 1.0 / t->fps(); }
-
 };
 
 struct DeathCase {
@@ -116,7 +119,8 @@ TEST_P(GrumboDeathTest, AttacksWhenHisTimeAtTheDoorRunsOutWhereverThePlayerIs) {
     ExpectDeath(c.hint);
 }
 
-INSTANTIATE_TEST_SUITE_P(Level1, GrumboDeathTest, ::testing::Combine(::testing::Values(31.0, 61.0), ::testing::ValuesIn(kDeaths)),
+INSTANTIATE_TEST_SUITE_P(Level1, GrumboDeathTest,
+                         ::testing::Combine(::testing::Values(31.0, 61.0), ::testing::ValuesIn(kDeaths)),
                          [](const auto& tested) {
                              std::string name = std::string(std::get<1>(tested.param).name) + "_" +
                                                 std::to_string(static_cast<int>(std::get<0>(tested.param))) + "fps";

@@ -9,8 +9,6 @@
 #include <string>
 
 #include "Core/Others/StaticGameOver.h"
-#include "engine/UI/Image.h"
-#include "engine/UI/Text.h"
 #include "Levels/Level1/Enemys/Grumbo.h"
 #include "Levels/Level1/Enemys/Ruskel.h"
 #include "Levels/Level1/Enemys/Vantrel.h"
@@ -23,6 +21,8 @@
 #include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Text.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
 

@@ -161,8 +161,8 @@ TEST_F(PlayerTest, AMoveEndingDuringRuskelsSearchLeavesTheControlsToTheSearch) {
     t.Step();
     ASSERT_EQ(pc().pTotal(), 40);
     MoveBy("To Center");
-    ASSERT_TRUE(t.RunUntil([this] { return game().ruskel().state() != Gloamwick::Level1::IRuskel::State::None; },
-                           120.0));
+    ASSERT_TRUE(
+        t.RunUntil([this] { return game().ruskel().state() != Gloamwick::Level1::IRuskel::State::None; }, 120.0));
     MoveBy("To Hide");
     ASSERT_TRUE(t.RunUntil([this] { return game().ruskel().isSearching(); }, 30.0));
     ASSERT_FALSE(ControlsShown());

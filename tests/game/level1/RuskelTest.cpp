@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <memory>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "Core/Managers/SettingsManager.h"
 #include "Core/Others/StaticGameOver.h"
@@ -14,6 +14,7 @@
 #include "Levels/Level1/Gameplay/GameController.h"
 #include "Levels/Level1/Gameplay/PC.h"
 #include "Levels/Level1/Gameplay/Player.h"
+#include "LoneCharacterTest.h"
 #include "Scenes/Scenes.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/GameObject.h"
@@ -25,7 +26,6 @@
 #include "engine/UI/Text.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
-#include "LoneCharacterTest.h"
 
 using namespace engine;
 using engine::testing::Click;
@@ -45,15 +45,18 @@ namespace {
 class RuskelTest : public level1test::LoneCharacterTest {
 protected:
     void Open(double fps = 31.0, const std::function<void(GameController&)>& tune = {}) {
-        Boot(fps, [](GameController& g) {
-            g._pc->chargeDelay = 0.001f;
-            g._ruskel->timeForSpawn = 2.0f;
-            g._ruskel->timeForAttack = 12.0f;
-            g._ruskel->hintSounds = 4;
-            g._ruskel->searchDelay = 4.0f;
-            g._grumbo->active = false;
-            g._vantrel->active = false;
-        }, tune);
+        Boot(
+            fps,
+            [](GameController& g) {
+                g._pc->chargeDelay = 0.001f;
+                g._ruskel->timeForSpawn = 2.0f;
+                g._ruskel->timeForAttack = 12.0f;
+                g._ruskel->hintSounds = 4;
+                g._ruskel->searchDelay = 4.0f;
+                g._grumbo->active = false;
+                g._vantrel->active = false;
+            },
+            tune);
     }
 
     GameController::Ruskel& ruskel() { return *game->_ruskel; }
@@ -67,7 +70,6 @@ protected:
         for (int i = 0; i < times; ++i) Click(*t, "Poster " + std::to_string(i % 3 + 1));
     }
     double Frame() const { return 1.0 / t->fps(); }
-
 };
 
 enum class Cause { Time, Flash, Poster };
@@ -120,7 +122,8 @@ TEST_P(RuskelDeathTest, EachCauseEndsOnTheScreenWithItsHint) {
     ExpectDeath(c.hint);
 }
 
-INSTANTIATE_TEST_SUITE_P(Level1, RuskelDeathTest, ::testing::Combine(::testing::Values(31.0, 61.0), ::testing::ValuesIn(kDeaths)),
+INSTANTIATE_TEST_SUITE_P(Level1, RuskelDeathTest,
+                         ::testing::Combine(::testing::Values(31.0, 61.0), ::testing::ValuesIn(kDeaths)),
                          [](const auto& tested) {
                              std::string name = std::string(std::get<1>(tested.param).name) + "_" +
                                                 std::to_string(static_cast<int>(std::get<0>(tested.param))) + "fps";

@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <memory>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "Core/Managers/SettingsManager.h"
 #include "Core/Others/StaticGameOver.h"
@@ -14,6 +14,7 @@
 #include "Levels/Level1/Gameplay/GameController.h"
 #include "Levels/Level1/Gameplay/PC.h"
 #include "Levels/Level1/Gameplay/Player.h"
+#include "LoneCharacterTest.h"
 #include "Scenes/Scenes.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/GameObject.h"
@@ -23,11 +24,10 @@
 #include "engine/Time.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
-#include "engine/Video/VideoPlayer.h"
 #include "engine/UI/Text.h"
+#include "engine/Video/VideoPlayer.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
-#include "LoneCharacterTest.h"
 
 using namespace engine;
 using engine::testing::Click;
@@ -46,17 +46,22 @@ namespace {
 class VantrelTest : public level1test::LoneCharacterTest {
 protected:
     void Open(double fps = 31.0, const std::function<void(GameController&)>& tune = {}) {
-        Boot(fps, [](GameController& g) {
-            g._vantrel->timeToOpen = 6.0f;
-            g._grumbo->active = false;
-            g._ruskel->active = false;
-        }, tune);
+        Boot(
+            fps,
+            [](GameController& g) {
+                g._vantrel->timeToOpen = 6.0f;
+                g._grumbo->active = false;
+                g._ruskel->active = false;
+            },
+            tune);
     }
 
     GameController::Vantrel& vantrel() { return *game->_vantrel; }
     GameObject* Named(const std::string& name) { return engine::testing::FindAnyObject(name); }
 
-    void WaitStill() override { ASSERT_TRUE(t->RunUntil([&] { return !player().isMoving(); }, 5.0)); }
+    void WaitStill() override {
+        ASSERT_TRUE(t->RunUntil([&] { return !player().isMoving(); }, 5.0));
+    }
     // The 2D sounds of one clip since the level began.
     std::vector<AudioSource::PlayedSound> Heard(const std::string& clip) {
         std::vector<AudioSource::PlayedSound> out;
@@ -65,7 +70,6 @@ protected:
         return out;
     }
     double Frame() const { return 1.0 / t->fps(); }
-
 };
 
 TEST_F(VantrelTest, TheShockButtonCoolsDownThenGivesTheDoorBackItsHealthCappedAtFull) {

@@ -81,10 +81,12 @@ TEST_F(Level2CakeTest, ReachedTooLateTheCakeNeverShows) {
     t.RunSeconds(6.0);
     CrawlToHalfway();
     Press("Crawl");
-    ASSERT_TRUE(t.RunUntil([this] {
-        EXPECT_FALSE(cake().activeSelf());
-        return game().isGameOver();
-    }, 30.0));
+    ASSERT_TRUE(t.RunUntil(
+        [this] {
+            EXPECT_FALSE(cake().activeSelf());
+            return game().isGameOver();
+        },
+        30.0));
     EXPECT_FALSE(progress().easterEggs.Quibbet);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Level2Fixture.h"
 #include "Levels/Level2/EasterEggs/GoldenQuibbet.h"
 #include "Levels/Level2/Enemies/PhantomQuibbet.h"
 #include "Levels/Level2/Enemies/Quibbet.h"
@@ -14,7 +15,6 @@
 #include "engine/Time.h"
 #include "support/Pointer.h"
 #include "support/TestEngine.h"
-#include "Level2Fixture.h"
 
 namespace level2test {
 

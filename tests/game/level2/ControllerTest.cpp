@@ -1,5 +1,5 @@
-#include "Level2Fixture.h"
 #include "CarefulCrawler.h"
+#include "Level2Fixture.h"
 
 #include <array>
 #include <cstdio>
@@ -75,8 +75,7 @@ TEST_P(Level2WinTest, ACarefulPlayerWinsTheCrawlInThreeToFiveMinutes) {
     Open(2);
     const float startedAt = engine::Time::time();
     CarefulCrawler careful(t, game());
-    while (careful.Act() && engine::Time::time() - startedAt < 900.0f) {
-    }
+    while (careful.Act() && engine::Time::time() - startedAt < 900.0f) {}
     ASSERT_TRUE(game().isGameOver());
     const float crawl = engine::Time::time() - startedAt;
     EXPECT_GE(game().timeTraveled(), game().timeToTravel()) << "lost after " << crawl << " s";
@@ -231,10 +230,12 @@ TEST_F(Level2RetryTest, ARetryStartsTheCrawlAfresh) {
     ExpectGameOverBy("Quibbet", "ht_quibbet_lvl2");
     EXPECT_TRUE(Unlocked("AUCH!"));
     Click("Retry");
-    ASSERT_TRUE(t.RunUntil([this] {
-        GameController* fresh = engine::FindObjectOfType<GameController>();
-        return fresh && !fresh->isGameOver() && fresh->quibbet.isInitialized();
-    }, 10.0));
+    ASSERT_TRUE(t.RunUntil(
+        [this] {
+            GameController* fresh = engine::FindObjectOfType<GameController>();
+            return fresh && !fresh->isGameOver() && fresh->quibbet.isInitialized();
+        },
+        10.0));
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Level 2");
     EXPECT_EQ(game().timeTraveled(), 0.0f);
     EXPECT_EQ(quibbet().skin(), Quibbet::Skin::Default);

@@ -13,8 +13,7 @@ protected:
 
     glm::vec3 BodyAt() { return phantom().pQuibbetBody->transform()->localPosition(); }
     void UntilInPlace() {
-        ASSERT_TRUE(
-            t.RunUntil([this] { return phantom().currentState() == PhantomQuibbet::State::Show; }, 60.0));
+        ASSERT_TRUE(t.RunUntil([this] { return phantom().currentState() == PhantomQuibbet::State::Show; }, 60.0));
     }
     std::vector<float> Hints() { return VolumesOf("Phantom Knock"); }
     // Crawls until the next hint sounds; the crawl countdown it sounded at.
@@ -119,8 +118,7 @@ TEST_F(Level2PhantomRulesTest, AFlashWhileItHidesDoesNothingAndAFlashBackNeverRe
     EXPECT_EQ(phantom().currentState(), PhantomQuibbet::State::Hide);
     ASSERT_TRUE(t.RunUntil([this] { return !player().isFlashing(); }, 5.0));
 
-    ASSERT_TRUE(
-        t.RunUntil([this] { return phantom().currentState() == PhantomQuibbet::State::Show; }, 5.0));
+    ASSERT_TRUE(t.RunUntil([this] { return phantom().currentState() == PhantomQuibbet::State::Show; }, 5.0));
     TurnAround();
     ASSERT_TRUE(t.RunUntil([this] { return player().flashCharge() >= player().flashDelay; }, 20.0));
     Click("Flash");

@@ -118,9 +118,7 @@ private:
         return true;
     }
 
-    static glm::vec2 OnScreen(glm::vec3 world) {
-        return glm::vec2(engine::Camera::main()->WorldToScreenPoint(world));
-    }
+    static glm::vec2 OnScreen(glm::vec3 world) { return glm::vec2(engine::Camera::main()->WorldToScreenPoint(world)); }
     static std::string Pointer(glm::vec2 at, const char* state) {
         char line[96];
         std::snprintf(line, sizeof line, "pointer %.3f %.3f %s", at.x, at.y, state);

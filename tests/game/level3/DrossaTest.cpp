@@ -155,13 +155,13 @@ namespace {
 // side, with the door open or pushed all the way.
 TEST_F(Level3DrossaTest, TheMiddleOfTheScreenFindsHerHeadAtEverySideAndEveryPointOfThePush) {
     OpenQuiet();
-    const float pushLength = engine::Distance(player().transform()->position(),
-                                              player().endGamePoint->transform()->position());
+    const float pushLength =
+        engine::Distance(player().transform()->position(), player().endGamePoint->transform()->position());
     const struct {
         Player::State view;
         const char* spot;
-    } sides[] = {{Player::State::Center, "SP_Center"}, {Player::State::Left, "SP_Left"},
-                 {Player::State::Right, "SP_Right"}};
+    } sides[] = {
+        {Player::State::Center, "SP_Center"}, {Player::State::Left, "SP_Left"}, {Player::State::Right, "SP_Right"}};
     for (float pushed : {0.0f, pushLength * 0.999f}) {
         player().transform()->SetPosition(player().startPoint + engine::Vector3::left * pushed);
         for (const auto& side : sides) {

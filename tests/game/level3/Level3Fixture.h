@@ -109,9 +109,7 @@ protected:
     }
 
     // Where a point of the room shows on the canvas, through the main camera.
-    static glm::vec2 OnScreen(glm::vec3 world) {
-        return glm::vec2(engine::Camera::main()->WorldToScreenPoint(world));
-    }
+    static glm::vec2 OnScreen(glm::vec3 world) { return glm::vec2(engine::Camera::main()->WorldToScreenPoint(world)); }
     static glm::vec3 HeadOf(Drossa& d) { return d.drossa->FindChild("Drossa Head")->transform()->position(); }
     // The finger goes down on a point of the room and stays.
     void PointAt(glm::vec3 world) {

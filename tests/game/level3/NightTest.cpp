@@ -1,5 +1,5 @@
-#include "Level3Fixture.h"
 #include "CarefulPlayer.h"
+#include "Level3Fixture.h"
 
 #include <fstream>
 
@@ -22,8 +22,7 @@ TEST_P(Level3NightTest, ACarefulPlayerWinsTheNightInThreeToFiveMinutes) {
     const float startedAt = engine::Time::time();
     CarefulPlayer careful(t, game(), player(), drossa());
     careful.collectCupcakes = true;
-    while (careful.Act() && engine::Time::time() - startedAt < 900.0f) {
-    }
+    while (careful.Act() && engine::Time::time() - startedAt < 900.0f) {}
     ASSERT_TRUE(game().gameOver);
     const float night = engine::Time::time() - startedAt;
     EXPECT_FLOAT_EQ(player().progressBar->value(), 100.0f) << "lost after " << night << " s";
@@ -48,17 +47,17 @@ class Level3ExecutableTest : public Level3Test {};
 TEST_F(Level3ExecutableTest, TheCarefulNightPlayedByTheExecutableEndsOnTheThanksScreenThenTheMenu) {
     Open();
     CarefulPlayer careful(t, game(), player(), drossa());
-    while (careful.Act() && engine::Time::time() < 900.0f) {
-    }
+    while (careful.Act() && engine::Time::time() < 900.0f) {}
     ASSERT_FLOAT_EQ(player().progressBar->value(), 100.0f);
     const double night = engine::Time::timeAsDouble();
 
     engine::testing::TempDir dir;
     const auto input = dir.path() / "night.txt";
     std::ofstream(input) << careful.script;
-    const auto run = RunGameProcess(kEnglishSystem, "--headless --fps 31 --seed 1234 --scene \"Level 3\" --seconds " +
-                            std::to_string(static_cast<int>(night) + 60) + " --input " + input.string() +
-                            " --verbose --data-dir " + dir.path().string());
+    const auto run =
+        RunGameProcess(kEnglishSystem, "--headless --fps 31 --seed 1234 --scene \"Level 3\" --seconds " +
+                                           std::to_string(static_cast<int>(night) + 60) + " --input " + input.string() +
+                                           " --verbose --data-dir " + dir.path().string());
     ASSERT_EQ(run.code, 0) << run.err;
     const auto thanks = run.err.find("scene loaded: Thanks For Playing");
     ASSERT_NE(thanks, std::string::npos) << run.err;
@@ -75,8 +74,8 @@ TEST_F(Level3ExecutableTest, TheCarefulNightPlayedByTheExecutableEndsOnTheThanks
 
 TEST_F(Level3ExecutableTest, AnUntouchedNightEndsInDrossasAttackWithoutErrors) {
     engine::testing::TempDir dir;
-    const auto run = RunGameProcess(kEnglishSystem, "--headless --verbose --scene \"Level 3\" --seconds 900 --data-dir " +
-                                                        dir.path().string());
+    const auto run = RunGameProcess(
+        kEnglishSystem, "--headless --verbose --scene \"Level 3\" --seconds 900 --data-dir " + dir.path().string());
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("Logro desbloqueado [AUCH!]"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Error:"), std::string::npos) << run.err;

@@ -93,8 +93,7 @@ TEST_F(AchievementsScreenTest, TilesShowStatusAndRarity) {
         bool descriptionShown;
         bool lockedPicture;
     };
-    for (const Case c : {Case{"This Begins", "This Begins", true, true},
-                         Case{"No More Fans", "??????", false, false},
+    for (const Case c : {Case{"This Begins", "This Begins", true, true}, Case{"No More Fans", "??????", false, false},
                          Case{"This Sounds Familiar...", "??????", true, false}}) {
         SCOPED_TRACE(c.id);
         Trophy& tile = Tile(c.id);
@@ -156,8 +155,8 @@ TEST_F(AchievementsScreenTest, ButtonsFollowASignInThatEndsLater) {
     Click(t, "Sign In");
     EXPECT_TRUE(Shown("Sign In")) << "the player still has to answer";
     EXPECT_FALSE(Shown("Online Achievements"));
-    ASSERT_TRUE(t.RunUntil(
-        [] { return GPGSManager::Instance()->loginStatus() == GPGSManager::LoginStatus::Connected; }, 2.0));
+    ASSERT_TRUE(
+        t.RunUntil([] { return GPGSManager::Instance()->loginStatus() == GPGSManager::LoginStatus::Connected; }, 2.0));
     t.Step();
     EXPECT_FALSE(Shown("Sign In"));
     EXPECT_TRUE(Shown("Online Achievements")) << "while the screen stays open";

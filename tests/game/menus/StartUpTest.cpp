@@ -6,9 +6,9 @@
 #include "Levels/PreLoad/SettingsAwake.h"
 #include "Levels/TamselGamesIntro/WaitIntroEnd.h"
 #include "Scenes/Scenes.h"
+#include "engine/GC.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
-#include "engine/GC.h"
 #include "engine/Video/RenderTexture.h"
 #include "engine/Video/VideoPlayer.h"
 #include "support/Pointer.h"
@@ -26,9 +26,8 @@ protected:
     static void SetUpTestSuite() {
         Gloamwick::Scenes::RegisterAll();
         if (!SceneManager::HasScene("Warning Message")) SceneManager::RegisterScene("Warning Message", [] {});
-        SceneManager::RegisterScene("Start Without Holder", [] {
-            GameObject::Create("SettingsAwake")->AddComponent<SettingsAwake>();
-        });
+        SceneManager::RegisterScene("Start Without Holder",
+                                    [] { GameObject::Create("SettingsAwake")->AddComponent<SettingsAwake>(); });
         SceneManager::RegisterScene("Start With Broken Holder", [] {
             auto* holder = GameObject::Create("Holder")->AddComponent<SingeltonsManager>();
             holder->managers.push_back(nullptr);  // fails the start-up, so it never reports ready
@@ -77,13 +76,15 @@ protected:
 
 TEST_F(IntroTest, SkipStaysHiddenUntilTheVideoPlaysThenTheIntroRunsItsLengthAndOneSecond) {
     int playedAt = -1;
-    ASSERT_TRUE(t.RunUntil([&] {
-        if (playedAt < 0 && video->isPlaying()) playedAt = Time::frameCount();
-        if (video && !video->isPrepared()) {
-            EXPECT_FALSE(intro->skipButton->activeSelf()) << "hidden before the video can play";
-        }
-        return SceneManager::GetActiveSceneName() == "Warning Message";
-    }, 30.0));
+    ASSERT_TRUE(t.RunUntil(
+        [&] {
+            if (playedAt < 0 && video->isPlaying()) playedAt = Time::frameCount();
+            if (video && !video->isPrepared()) {
+                EXPECT_FALSE(intro->skipButton->activeSelf()) << "hidden before the video can play";
+            }
+            return SceneManager::GetActiveSceneName() == "Warning Message";
+        },
+        30.0));
     ASSERT_GT(playedAt, 0);
     const double afterPlay = (Time::frameCount() - playedAt) / 31.0;
     EXPECT_NEAR(afterPlay, 7.0 + 1.0, 2.0 / 31.0);
@@ -115,8 +116,7 @@ TEST_P(BrokenIntroTest, AnIntroThatCannotPlayIsSkipped) {
     video->SimulatePrepare(GetParam().outcome, "codec missing");
     intro->StopAllCoroutines();
     intro->Start();
-    EXPECT_TRUE(t.RunUntil([] { return SceneManager::GetActiveSceneName() == "Warning Message"; },
-                           GetParam().leftBy));
+    EXPECT_TRUE(t.RunUntil([] { return SceneManager::GetActiveSceneName() == "Warning Message"; }, GetParam().leftBy));
 }
 
 INSTANTIATE_TEST_SUITE_P(Video, BrokenIntroTest,

@@ -28,9 +28,9 @@ inline void MarkStartUpWindowsSeen() {
 inline void WriteStartUpWindowsSeen(const std::filesystem::path& dataDir) {
     std::filesystem::create_directories(dataDir);
     const std::string version = engine::Application::version();
-    std::ofstream(dataDir / "prefs.json") << R"({"Version": {"string": ")" << version
-                                          << R"("}, "DisableBetaWarning": {"int": 1}, "oldVersion": {"string": ")"
-                                          << version << R"("}})";
+    std::ofstream(dataDir / "prefs.json")
+        << R"({"Version": {"string": ")" << version
+        << R"("}, "DisableBetaWarning": {"int": 1}, "oldVersion": {"string": ")" << version << R"("}})";
 }
 
 // The start-up services, then "Main Menu" at the end of the first frame; the

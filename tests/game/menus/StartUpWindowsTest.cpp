@@ -10,8 +10,8 @@
 #include "Levels/MainMenu/ChangelogWindow.h"
 #include "Levels/MainMenu/CheckOutdatedVersion.h"
 #include "engine/Application.h"
-#include "engine/GameObject.h"
 #include "engine/GC.h"
+#include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -150,7 +150,8 @@ TEST_F(StartUpWindowsTest, TheShippedChangelogListsItsEntriesInThePlayersLanguag
     const auto english = Entries();
     ASSERT_GE(english.size(), 2u);
     EXPECT_EQ(english[0]->title->text(), "0.1.0");
-    EXPECT_EQ(english[0]->content->text().rfind("\u2022 Level 1, the office night", 0), 0u) << english[0]->content->text();
+    EXPECT_EQ(english[0]->content->text().rfind("\u2022 Level 1, the office night", 0), 0u)
+        << english[0]->content->text();
     EXPECT_EQ(english[0]->gameObject()->name(), "Changelog Entry");
     EXPECT_EQ(english[1]->gameObject()->name(), "Changelog Note");
     EXPECT_EQ(t.log().CountType(LogType::Error), 0);
@@ -198,7 +199,8 @@ TEST_F(StartUpWindowsTest, OpenEntriesStandOneUnderTheOtherHoweverTheirLinesWrap
     t.Step();
     ASSERT_TRUE(Shown("Changelog Window"));
     bool wrapped = false;
-    for (const auto language : {SettingsManager::Settings::Language::English, SettingsManager::Settings::Language::Spanish}) {
+    for (const auto language :
+         {SettingsManager::Settings::Language::English, SettingsManager::Settings::Language::Spanish}) {
         SettingsManager::Instance()->SetLanguage(language);
         auto* window = FindObjectOfType<ChangelogWindow>();
         window->SetEnabled(false);

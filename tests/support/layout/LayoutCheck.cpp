@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 
@@ -23,8 +23,8 @@
 #include "engine/UI/Text.h"
 #include "engine/Video/VideoPlayer.h"
 #include "frontend/AssetIndex.h"
-#include "frontend/Offscreen.h"
 #include "frontend/FrameDrawing.h"
+#include "frontend/Offscreen.h"
 #include "frontend/Painter.h"
 #include "frontend/TextMeasure.h"
 
@@ -139,9 +139,9 @@ struct LayoutCheck::Impl {
     std::unique_ptr<Painter> painter;
     std::unique_ptr<FrameDrawing> drawing;
     std::unique_ptr<FontMetrics> metrics;
-    std::vector<std::uint32_t> frame;      // everything
-    std::vector<std::uint32_t> untexted;   // the same without the texts
-    std::vector<Drawn> drawn;              // in drawing order
+    std::vector<std::uint32_t> frame;     // everything
+    std::vector<std::uint32_t> untexted;  // the same without the texts
+    std::vector<Drawn> drawn;             // in drawing order
     std::vector<LayoutFault> faults;
 
     ~Impl() {
@@ -186,8 +186,8 @@ struct LayoutCheck::Impl {
                 const glm::vec2 min = inset ? inset->min : glm::vec2{0.0f};
                 // Canvas units to window pixels, as the painter maps them.
                 const float s = (inset ? inset->scale : 1.0f) * check.painter->scale();
-                const SDL_FPoint topLeft = check.painter->ToScreen(
-                    min + glm::vec2{canvas.x, canvas.y + canvas.height} * (inset ? inset->scale : 1.0f));
+                const SDL_FPoint topLeft = check.painter->ToScreen(min + glm::vec2{canvas.x, canvas.y + canvas.height} *
+                                                                             (inset ? inset->scale : 1.0f));
                 const SDL_FRect screen{topLeft.x, topLeft.y, canvas.width * s, canvas.height * s};
                 check.drawn.push_back({g, screen, canvas, s, inset != nullptr});
             }
@@ -300,8 +300,9 @@ struct LayoutCheck::Impl {
             const float boxTop = d.screen.y;
             const float boxRight = d.screen.x + d.screen.w;
             const float boxBottom = d.screen.y + d.screen.h;
-            const float past = std::max({boxLeft - static_cast<float>(inkX0), static_cast<float>(inkX1 + 1) - boxRight,
-                                         boxTop - static_cast<float>(inkY0), static_cast<float>(inkY1 + 1) - boxBottom});
+            const float past =
+                std::max({boxLeft - static_cast<float>(inkX0), static_cast<float>(inkX1 + 1) - boxRight,
+                          boxTop - static_cast<float>(inkY0), static_cast<float>(inkY1 + 1) - boxBottom});
             if (!outside && past > slack) {
                 outside = true;
                 outsideDetail = Format("letters reach %.0f px past its box of %.0f", past, d.canvas.width) +

@@ -220,8 +220,7 @@ void GameController::Grumbo::Jumpscare(const std::string& hint_id) {
     game->GameOver(false);
 
     animationDirector->Stop();
-    const auto& asset =
-        game->player().state() == Player::State::Hide ? jumpscareDeskAnimation : jumpscareAnimation;
+    const auto& asset = game->player().state() == Player::State::Hide ? jumpscareDeskAnimation : jumpscareAnimation;
     const float duration = DurationOf(asset);
     animationDirector->extrapolationMode = engine::DirectorWrapMode::Hold;
     animationDirector->playableAsset = asset;

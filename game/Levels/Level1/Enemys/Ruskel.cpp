@@ -154,8 +154,8 @@ void GameController::Ruskel::MakeSound() {
     // Without an attack time there is no share to speak of: the loudest step.
     const int p = timeForAttack > 0.0f ? static_cast<int>(c_timeAttack * 100.0f / timeForAttack) : 0;
     const float volume = HintVolume(p);
-    c_soundDelay = (hintAudio ? hintAudio->length() : 0.0f) +
-                   timeForAttack / static_cast<float>(std::max(hintSounds, 1));
+    c_soundDelay =
+        (hintAudio ? hintAudio->length() : 0.0f) + timeForAttack / static_cast<float>(std::max(hintSounds, 1));
 
     auto settings = SettingsManager::Instance();
     if (settings && settings->GetSound3D()) {

@@ -216,8 +216,7 @@ engine::Routine GameController::Vantrel::JumpscareAnim() {
         game->GameOver(true);
         doorStatesVideo->Stop();
         doorStatesVideo->isLooping = false;
-        const auto opening =
-            doorStatesVideoClips.size() > kOpeningClip ? doorStatesVideoClips[kOpeningClip] : nullptr;
+        const auto opening = doorStatesVideoClips.size() > kOpeningClip ? doorStatesVideoClips[kOpeningClip] : nullptr;
         if (!opening) engine::Debug::LogError("Vantrel: falta el clip de la puerta abriendose");
         doorStatesVideo->clip = opening;
         if (opening) doorStatesVideo->Play();
@@ -241,11 +240,12 @@ engine::Routine GameController::Vantrel::JumpscareAnim() {
             const engine::Color32 from = engine::ToColor32(blackScreen->color());
             const float t = std::clamp(elapsed / kDarkeningSeconds, 0.0f, 1.0f);
             auto step = [t](std::uint8_t c, std::uint8_t target) {
-                return static_cast<std::uint8_t>(static_cast<int>(
-                    static_cast<float>(c) + (static_cast<float>(target) - static_cast<float>(c)) * t));
+                return static_cast<std::uint8_t>(
+                    static_cast<int>(static_cast<float>(c) + (static_cast<float>(target) - static_cast<float>(c)) * t));
             };
-            blackScreen->SetColor(engine::ToColor(engine::Color32{step(from.r, kDarkness.r), step(from.g, kDarkness.g),
-                                                                  step(from.b, kDarkness.b), step(from.a, kDarkness.a)}));
+            blackScreen->SetColor(
+                engine::ToColor(engine::Color32{step(from.r, kDarkness.r), step(from.g, kDarkness.g),
+                                                step(from.b, kDarkness.b), step(from.a, kDarkness.a)}));
         }
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame{};

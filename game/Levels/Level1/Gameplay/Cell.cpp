@@ -45,9 +45,7 @@ void Cell::OnHold() { ActivateButton(); }
 
 void Cell::Release() { isActive_ = false; }
 
-void Cell::ActivateButton() {
-    isActive_ = game && !game->isGameOver() && !completed_ && !locked;
-}
+void Cell::ActivateButton() { isActive_ = game && !game->isGameOver() && !completed_ && !locked; }
 
 void Cell::Update() {
     if (progressBar) progressBar->SetFillAmount(static_cast<float>(value) / static_cast<float>(kFull));

@@ -31,9 +31,7 @@ constexpr const char* kKeptOnPowerOff = "PC";
 }  // namespace
 
 GameController::GameController()
-    : _grumbo(std::make_unique<Grumbo>()),
-      _ruskel(std::make_unique<Ruskel>()),
-      _vantrel(std::make_unique<Vantrel>()) {}
+    : _grumbo(std::make_unique<Grumbo>()), _ruskel(std::make_unique<Ruskel>()), _vantrel(std::make_unique<Vantrel>()) {}
 
 void GameController::RegisterOperations() {
     engine::RegisterOperation<GameController>("ShockDoor", &GameController::ShockDoor);
@@ -95,7 +93,8 @@ void GameController::GameOver(bool byPowerOff) {
         engine::Debug::LogError(std::string(kSource) + ": no FanSystem in the scene");
 
     if (byPowerOff)
-        LevelEnd::Hide(disableOnGameOver, [](const engine::GameObject& object) { return object.name() == kKeptOnPowerOff; });
+        LevelEnd::Hide(disableOnGameOver,
+                       [](const engine::GameObject& object) { return object.name() == kKeptOnPowerOff; });
     else
         LevelEnd::Hide(disableOnGameOver);
 }

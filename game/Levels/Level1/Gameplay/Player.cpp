@@ -62,8 +62,8 @@ void Player::Move(int nState) {
 void Player::Move(State nState) {
     if (isMoving_ || isFlashing_ || nState == state_) return;
 
-    std::string clipName = nState == State::Center ? std::string("Center (") + ToString(state_) + ")"
-                                                   : std::string(ToString(nState));
+    std::string clipName =
+        nState == State::Center ? std::string("Center (") + ToString(state_) + ")" : std::string(ToString(nState));
     isMoving_ = true;
 
     PC* pc = game ? game->_pc.get() : nullptr;

@@ -10,18 +10,16 @@
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level2/Gameplay/GameController.h"
 #include "Levels/Level2/Gameplay/Player.h"
-#include "engine/Space/Transform.h"
-#include "engine/Space/Vector.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Operations.h"
+#include "engine/Space/Transform.h"
+#include "engine/Space/Vector.h"
 #include "engine/Time.h"
 
 namespace Gloamwick::Level2 {
 
-void GoldenQuibbet::RegisterOperations() {
-    engine::RegisterOperation<GoldenQuibbet>("Take", &GoldenQuibbet::Take);
-}
+void GoldenQuibbet::RegisterOperations() { engine::RegisterOperation<GoldenQuibbet>("Take", &GoldenQuibbet::Take); }
 
 void GoldenQuibbet::Start() {
     game = engine::FindObjectOfType<GameController>();

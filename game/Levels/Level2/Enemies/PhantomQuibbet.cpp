@@ -7,9 +7,9 @@
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level2/Gameplay/GameController.h"
 #include "Levels/Level2/Gameplay/Player.h"
+#include "engine/Debug.h"
 #include "engine/Space/Transform.h"
 #include "engine/Space/Vector.h"
-#include "engine/Debug.h"
 #include "engine/Time.h"
 
 namespace Gloamwick::Level2 {
@@ -61,8 +61,7 @@ void PhantomQuibbet::UpdateAttack() {
 
     if (c_distanceAttack > 0.0f && c_distanceAttack < c_nextHint) {
         c_nextHint -= distanceAttack / soundHints;
-        PlaySound(phantomQuibbetTipVent,
-                  std::max(kQuietestHint, (distanceAttack - c_distanceAttack) / distanceAttack));
+        PlaySound(phantomQuibbetTipVent, std::max(kQuietestHint, (distanceAttack - c_distanceAttack) / distanceAttack));
     }
     if (c_distanceAttack <= 0.0f) Jumpscare();
 }

@@ -5,9 +5,9 @@
 #include "Core/Singeltons/SingleSound2D.h"
 #include "Levels/Level2/Gameplay/GameController.h"
 #include "Levels/Level2/Gameplay/Player.h"
+#include "engine/Debug.h"
 #include "engine/Space/Transform.h"
 #include "engine/Space/Vector.h"
-#include "engine/Debug.h"
 #include "engine/Time.h"
 
 namespace Gloamwick::Level2 {

@@ -4,11 +4,11 @@
 
 #include "Core/Others/LevelEnd.h"
 #include "Core/ScriptableObjects/AchievementsIDs.h"
-#include "engine/Space/Transform.h"
-#include "engine/Space/Vector.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/Space/Transform.h"
+#include "engine/Space/Vector.h"
 #include "engine/Time.h"
 
 namespace Gloamwick::Level2 {

@@ -97,8 +97,7 @@ void Player::BatteryUI() {
     for (const auto& charge : batteryCharges) Tint(charge, target, fade, t);
 
     Show(noBatteryIcon, percent < step);
-    for (int i = 0; i < segments; ++i)
-        Show(batteryCharges[static_cast<std::size_t>(i)], percent >= step * (i + 1));
+    for (int i = 0; i < segments; ++i) Show(batteryCharges[static_cast<std::size_t>(i)], percent >= step * (i + 1));
 }
 
 void Player::Moving() {
@@ -109,9 +108,9 @@ void Player::Moving() {
         if (moveSoundDelay <= 0.0f) {
             moveSoundDelay = kStepEvery;
             if (!moveSound.empty())
-                PlaySound(moveSound[static_cast<std::size_t>(
-                              engine::Random::Range(0, static_cast<int>(moveSound.size())))],
-                          kStepVolume);
+                PlaySound(
+                    moveSound[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(moveSound.size())))],
+                    kStepVolume);
         }
     } else {
         moveSoundDelay = kStepEvery;
@@ -185,8 +184,7 @@ std::vector<std::string> Player::SceneErrors() const {
     need(!moveSound.empty() && std::all_of(moveSound.begin(), moveSound.end(), [](const auto& c) { return c; }),
          "moveSound needs at least one clip and no empty one");
     need(flashingSound && turnBack && turnFront, "the flash and turn sounds are not set");
-    need(noBatteryIcon && uiPlayer && uiForward && uiBack && uiTraveled && frontButtons,
-         "a listed object is not set");
+    need(noBatteryIcon && uiPlayer && uiForward && uiBack && uiTraveled && frontButtons, "a listed object is not set");
     engine::Animator* animator = GetComponent<engine::Animator>();
     need(animator && animator->HasParameter("Moving") && animator->HasParameter("State"),
          "the player's object needs an animator with \"Moving\" and \"State\"");

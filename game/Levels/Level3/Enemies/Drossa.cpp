@@ -169,7 +169,8 @@ engine::Routine Drossa::Jumpscare() {
     const bool atDoor = playerController->state == Player::State::Front;
     drossaDirector->playableAsset = atDoor ? jumpscareFrontClip : jumpscareCenterClip;
     skinChanger.EnableEmissives();
-    const float duration = drossaDirector->playableAsset ? static_cast<float>(drossaDirector->playableAsset->duration()) : 0.0f;
+    const float duration =
+        drossaDirector->playableAsset ? static_cast<float>(drossaDirector->playableAsset->duration()) : 0.0f;
     drossaDirector->Play();
     co_await engine::WaitForSeconds(duration);
 

@@ -43,8 +43,7 @@ engine::Routine GameController::IEWin() {
             return;
         }
         const auto& eggs = save->saveData.easterEggs;
-        engine::SceneManager::LoadScene(eggs.Grumbo && eggs.Quibbet && eggs.Drossa ? kFinalTrailer
-                                                                                    : kThanksForPlaying);
+        engine::SceneManager::LoadScene(eggs.Grumbo && eggs.Quibbet && eggs.Drossa ? kFinalTrailer : kThanksForPlaying);
     });
 }
 

@@ -4,9 +4,7 @@
 
 namespace Level3 {
 
-void OnEndAnim::RegisterOperations() {
-    engine::RegisterOperation<OnEndAnim>("OnFinishAnim", &OnEndAnim::OnFinishAnim);
-}
+void OnEndAnim::RegisterOperations() { engine::RegisterOperation<OnEndAnim>("OnFinishAnim", &OnEndAnim::OnFinishAnim); }
 
 void OnEndAnim::OnFinishAnim() { onFinish.Invoke(); }
 

@@ -165,7 +165,7 @@ void Player::FlashlightSystem() {
 
     batteryImage->SetFillAmount(flashBattery * 100.0f / maxFlashBattery / 100.0f);
     const float fill = batteryImage->fillAmount();
-    const engine::Color target = emptyBattery   ? engine::Color::red
+    const engine::Color target = emptyBattery      ? engine::Color::red
                                  : fill > kBarFull ? engine::Color::green
                                  : fill > kBarLow  ? engine::Color::white
                                                    : engine::Color::red;
