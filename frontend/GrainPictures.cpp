@@ -1,5 +1,7 @@
 #include "frontend/GrainPictures.h"
 
+#include "frontend/OutputPictures.h"
+
 #include <vector>
 
 namespace frontend {
@@ -13,8 +15,6 @@ constexpr int kMarginCellsX = 16;
 constexpr int kMarginCellsY = 9;
 // The grain is a cool grey, never pure white.
 constexpr SDL_Color kGrainTint{150, 150, 165, 255};
-// About a second at sixty frames.
-constexpr int kIdleFrames = 60;
 
 std::uint32_t Mix(std::uint64_t v) {
     v = (v ^ (v >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -98,15 +98,6 @@ void GrainPictures::Draw(const SDL_Rect& dst, std::int64_t frame, std::uint8_t a
     ++copies_;
 }
 
-void GrainPictures::EndFrame() {
-    for (auto it = kept_.begin(); it != kept_.end();) {
-        if (++it->second.idle < kIdleFrames) {
-            ++it;
-        } else {
-            SDL_DestroyTexture(it->second.texture);
-            it = kept_.erase(it);
-        }
-    }
-}
+void GrainPictures::EndFrame() { DropIdlePictures(kept_); }
 
 }  // namespace frontend

@@ -22,14 +22,15 @@ inline void CopyWhole(SDL_Renderer* renderer, SDL_Texture* texture) {
     SDL_RenderSetClipRect(renderer, clip.w > 0 ? &clip : nullptr);
 }
 
-// Drops the kept pictures that sat unused for about a second at sixty
-// frames: a window opening over a plate for a moment does not make it again,
-// and what is gone for good does not hold its memory. `Kept` maps a key to a
-// record with `idle` (frames since last used) and `texture`.
+// Drops the kept pictures that sat unused for `frames` frames (about a
+// second at sixty by default): a window opening over a plate for a moment
+// does not make it again, and what is gone for good does not hold its
+// memory. `Kept` maps a key to a record with `idle` (frames since last used)
+// and `texture`.
 template <typename Kept>
-void DropIdlePictures(Kept& kept) {
+void DropIdlePictures(Kept& kept, int frames = 60) {
     for (auto it = kept.begin(); it != kept.end();) {
-        if (++it->second.idle < 60) {
+        if (++it->second.idle < frames) {
             ++it;
         } else {
             SDL_DestroyTexture(it->second.texture);

@@ -1,5 +1,7 @@
 #include "frontend/PosePictures.h"
 
+#include "frontend/OutputPictures.h"
+
 #include <algorithm>
 
 namespace frontend {
@@ -63,14 +65,7 @@ void PosePictures::Draw(const std::string& key, const SDL_Rect& area, const SDL_
 void PosePictures::EndFrame() {
     pending_.swap(seen_);
     seen_.clear();
-    for (auto it = kept_.begin(); it != kept_.end();) {
-        if (++it->second.idle < kIdleFrames) {
-            ++it;
-        } else {
-            SDL_DestroyTexture(it->second.texture);
-            it = kept_.erase(it);
-        }
-    }
+    DropIdlePictures(kept_, kIdleFrames);
 }
 
 }  // namespace frontend
