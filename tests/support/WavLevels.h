@@ -103,7 +103,8 @@ inline std::optional<Recording> ReadWav(const std::filesystem::path& file) {
             r.bits = static_cast<int>(u16(body + 14));
         } else if (id == "data") {
             r.pcm.resize(size / 2);
-            std::memcpy(r.pcm.data(), bytes.data() + body, r.pcm.size() * 2);  // little-endian, as written
+            // An empty recording has no samples to copy (and no buffer to copy to).
+            if (!r.pcm.empty()) std::memcpy(r.pcm.data(), bytes.data() + body, r.pcm.size() * 2);  // little-endian
             data = true;
         }
         at = body + size + (size & 1);
